@@ -1,0 +1,305 @@
+#include "Form1.h"
+
+#include "Canvas.h"
+#include "FormDescription.h"
+#include "Grid.h"
+#include "Palette.h"
+#include "StraightLines.h"
+#include "WindowOps.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextLayout>
+
+#include <map>
+#include <string>
+
+namespace {
+
+QRect pixelRect(int left, int top, int width, int height)
+{
+    return QRect(toPixels(left), toPixels(top), toPixels(width), toPixels(height));
+}
+
+QString designName(const char* name, int index)
+{
+    const QString base = QString::fromUtf8(name);
+    return index < 0 ? base : QStringLiteral("%1(%2)").arg(base).arg(index);
+}
+
+// A check box caption that wraps within the box, broken where the text runs out of room.
+QString wrappedCaption(const QString& caption, const QFont& font, int width)
+{
+    QTextLayout layout(caption, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines << caption.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    return lines.join(QLatin1Char('\n'));
+}
+
+void setColors(QWidget* w, QRgb text, QRgb back)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, QColor::fromRgb(text));
+    p.setColor(QPalette::Window, QColor::fromRgb(back));
+    w->setPalette(p);
+}
+
+// The design boxes are tight ("1" in a 25-pixel check box): keep the gap between the
+// indicator and the caption as small as the original surface had it.
+class TightIndicatorStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override
+    {
+        if (metric == PM_CheckBoxLabelSpacing || metric == PM_RadioButtonLabelSpacing)
+            return 3;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+} // namespace
+
+Form1::Form1(QWidget* parent) : QWidget(parent)
+{
+    installFontSubstitutions();
+    setObjectName(QStringLiteral("Form1"));
+    setFixedSize(formWidth, formHeight);
+    setAutoFillBackground(true);
+    setColors(this, qRgb(0, 0, 0), paleGreen);
+    setFont(designFont(FontKey::Default));
+
+    buildControls();
+    buildCanvasObjects();
+    setTabOrder();
+
+    grid_ = std::make_unique<Grid>(state_, *c_.gamen, o_, c_.Command4);
+    lines_ = std::make_unique<StraightLines>(StraightLines::Context{state_, o_});
+    connectHandlers();
+    formLoad();
+}
+
+Form1::~Form1() = default;
+
+void Form1::buildControls()
+{
+    c_.options = new QButtonGroup(this);
+    auto* tightStyle = new TightIndicatorStyle;
+    tightStyle->setParent(this);
+    c_.options->setExclusive(true);
+    std::map<QString, QWidget*> built;
+    for (const ControlSpec& spec : windowControls()) {
+        const QString caption = QString::fromUtf8(spec.caption);
+        const QRect geometry = pixelRect(spec.left, spec.top, spec.width, spec.height);
+        QWidget* widget = nullptr;
+        switch (spec.kind) {
+        case ControlSpec::Kind::Label: {
+            auto* label = new QLabel(this);
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment(spec.alignment | Qt::AlignTop);
+            label->setText(caption);
+            widget = label;
+            break;
+        }
+        case ControlSpec::Kind::PushButton:
+            widget = new QPushButton(caption, this);
+            break;
+        case ControlSpec::Kind::CheckBox: {
+            auto* box = new QCheckBox(this);
+            box->setStyle(tightStyle);
+            box->setFont(designFont(spec.font));
+            // The caption wraps within the box; the indicator takes its share of the width.
+            const int textWidth = geometry.width() - 17;
+            box->setText(QFontMetrics(box->font()).horizontalAdvance(caption) > textWidth &&
+                                 geometry.height() > 2 * QFontMetrics(box->font()).height()
+                             ? wrappedCaption(caption, box->font(), textWidth)
+                             : caption);
+            box->setAccessibleName(caption);
+            widget = box;
+            break;
+        }
+        case ControlSpec::Kind::OptionButton: {
+            auto* option = new QRadioButton(caption, this);
+            option->setStyle(tightStyle);
+            option->setChecked(spec.selected);
+            widget = option;
+            break;
+        }
+        case ControlSpec::Kind::Canvas:
+            widget = new Canvas(this);
+            break;
+        }
+        widget->setObjectName(designName(spec.name, spec.index));
+        if (spec.kind != ControlSpec::Kind::Canvas)
+            widget->setFont(designFont(spec.font));
+        if (spec.kind != ControlSpec::Kind::PushButton && spec.kind != ControlSpec::Kind::Canvas)
+            setColors(widget, spec.textColor, spec.backColor);
+        widget->setAutoFillBackground(spec.ownBackground);
+        widget->setGeometry(geometry);
+        if (spec.autoSize)
+            setAutoSize(static_cast<QLabel*>(widget));
+        built[widget->objectName()] = widget;
+    }
+
+    const auto get = [&](const char* name, int index = -1) {
+        return built.at(designName(name, index));
+    };
+    c_.Label1 = static_cast<QLabel*>(get("Label1"));
+    c_.Command1 = static_cast<QPushButton*>(get("Command1"));
+    c_.Command2 = static_cast<QPushButton*>(get("Command2"));
+    c_.Command3 = static_cast<QPushButton*>(get("Command3"));
+    c_.Command4 = static_cast<QPushButton*>(get("Command4"));
+    c_.Command5 = static_cast<QPushButton*>(get("Command5"));
+    c_.Command6 = static_cast<QPushButton*>(get("Command6"));
+    for (int i = 0; i < 2; ++i) {
+        c_.Command7[i] = static_cast<QPushButton*>(get("Command7", i));
+        c_.Check2[i] = static_cast<QCheckBox*>(get("Check2", i));
+        c_.Label4[i] = static_cast<QLabel*>(get("Label4", i));
+        c_.Label5[i] = static_cast<QLabel*>(get("Label5", i));
+        c_.Label6[i] = static_cast<QLabel*>(get("Label6", i));
+    }
+    for (int i = 0; i < 8; ++i) {
+        c_.Option1[i] = static_cast<QRadioButton*>(get("Option1", i));
+        c_.options->addButton(c_.Option1[i], i);
+    }
+    for (int i = 0; i < 4; ++i) {
+        c_.Option2[i] = static_cast<QRadioButton*>(get("Option2", i));
+        c_.options->addButton(c_.Option2[i], 8 + i);
+    }
+    for (int i = 0; i < 5; ++i)
+        c_.Check1[i] = static_cast<QCheckBox*>(get("Check1", i));
+    c_.Check3 = static_cast<QCheckBox*>(get("Check3"));
+    c_.Check4 = static_cast<QCheckBox*>(get("Check4"));
+    c_.Check5 = static_cast<QCheckBox*>(get("Check5"));
+    c_.Label8 = static_cast<QLabel*>(get("Label8"));
+    c_.Label9 = static_cast<QLabel*>(get("Label9"));
+    c_.Label10 = static_cast<QLabel*>(get("Label10"));
+    c_.gamen = static_cast<Canvas*>(get("gamen"));
+
+    // The controls lie above the window's labels.
+    for (auto& [name, widget] : built) {
+        if (!qobject_cast<QLabel*>(widget))
+            widget->raise();
+    }
+}
+
+void Form1::buildCanvasObjects()
+{
+    Canvas& canvas = *c_.gamen;
+    for (const CanvasObjectSpec& spec : canvasObjects()) {
+        const float a = toPixels(spec.a), b = toPixels(spec.b);
+        const float cc = toPixels(spec.c), d = toPixels(spec.d);
+        const QColor color = QColor::fromRgb(spec.color);
+        const std::string name = spec.name;
+        const auto index = static_cast<size_t>(spec.index);
+        switch (spec.kind) {
+        case CanvasObjectSpec::Kind::Line: {
+            LineObject* line = canvas.addObject(LineObject(a, b, cc, d, color, spec.lineWidth));
+            if (name == "Line1")
+                o_.Line1.at(index) = line;
+            else if (name == "Line2")
+                o_.Line2.push_back(line);
+            else if (name == "Line3")
+                o_.Line3.push_back(line);
+            else if (name == "Line4")
+                o_.Line4.at(index) = line;
+            else
+                o_.Line5.at(index) = line;
+            break;
+        }
+        case CanvasObjectSpec::Kind::Label: {
+            // Canvas labels are opaque white and size themselves to their caption.
+            LabelObject* label =
+                canvas.addObject(LabelObject(a, b, QString::fromUtf8(spec.caption),
+                                             designFont(spec.font), color, Qt::white));
+            if (name == "Label2")
+                o_.Label2.at(index) = label;
+            else if (name == "Label3")
+                o_.Label3.at(index) = label;
+            else
+                o_.Label7 = label;
+            break;
+        }
+        case CanvasObjectSpec::Kind::CircleShape:
+        case CanvasObjectSpec::Kind::RectangleShape: {
+            const auto kind = spec.kind == CanvasObjectSpec::Kind::CircleShape
+                                  ? ShapeObject::Kind::Circle
+                                  : ShapeObject::Kind::Rectangle;
+            ShapeObject* shape = canvas.addObject(
+                ShapeObject(kind, a, b, cc, d, color, spec.lineWidth, spec.filled, color));
+            if (name == "Shape1")
+                o_.Shape1 = shape;
+            else if (name == "Shape2")
+                o_.Shape2 = shape;
+            else
+                o_.Shape3 = shape;
+            break;
+        }
+        }
+    }
+}
+
+void Form1::setTabOrder()
+{
+    std::vector<QWidget*> order = {c_.gamen, c_.Command1, c_.Command2, c_.Command3};
+    order.insert(order.end(), c_.Option1.begin(), c_.Option1.end());
+    order.insert(order.end(), {c_.Command4, c_.Command5});
+    order.insert(order.end(), c_.Check1.begin(), c_.Check1.end());
+    order.insert(order.end(), c_.Option2.begin(), c_.Option2.end());
+    order.insert(order.end(), {c_.Check2[0], c_.Check3, c_.Command6, c_.Check4, c_.Command7[0],
+                               c_.Command7[1], c_.Check2[1], c_.Check5});
+    for (size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void Form1::connectHandlers()
+{
+    // Option buttons raise their handler only when they become selected, from code or by
+    // the user; unselecting raises nothing.
+    for (int i = 0; i < 4; ++i) {
+        connect(c_.Option2[i], &QRadioButton::toggled, this, [this, i](bool selected) {
+            if (selected)
+                lines_->selectLineColor(i);
+        });
+    }
+    connect(c_.Command4, &QPushButton::clicked, this, [this] { grid_->toggleGrid(); });
+}
+
+void Form1::formLoad()
+{
+    // 1. Caption: the title, two ideographic spaces, then an ordinary space before "by".
+    setWindowTitle(QStringLiteral("円周角の定理　　 by Kestrin"));
+    // 2. The window works in pixels already.
+    // 3. Canvas settings. Nothing draws text or uses the fore colour.
+    Raster& raster = c_.gamen->raster();
+    raster.setFontSize(20);
+    raster.setForeColor(White);
+    raster.setDrawWidth(3);
+    // 4. The grid, hidden.
+    grid_->createGrid();
+    // 5. Read-outs and degree signs hidden.
+    c_.Label5[0]->setVisible(false);
+    c_.Label6[0]->setVisible(false);
+    c_.Label5[1]->setVisible(false);
+    c_.Label6[1]->setVisible(false);
+    // 6. Auxiliary line and its end label hidden.
+    o_.Line1[2]->setVisible(false);
+    o_.Label2[4]->setVisible(false);
+    // 7.
+    state_.memoColor = Red;
+    // 8. Already selected in the design: raises nothing.
+    c_.Option1[0]->setChecked(true);
+    // 9. Deselects Option1(0) and raises selectLineColor(0).
+    c_.Option2[0]->setChecked(true);
+}

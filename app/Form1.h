@@ -1,0 +1,38 @@
+#pragma once
+
+#include "CanvasObjects.h"
+#include "Controls.h"
+#include "FigureState.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class Grid;
+class StraightLines;
+
+// The one window: builds its controls and canvas objects from the design tables,
+// connects every handler and runs start-up. The logic lives in the subsystems.
+class Form1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
+
+    FigureState& state() { return state_; }
+    Controls& controls() { return c_; }
+    CanvasObjects& objects() { return o_; }
+
+private:
+    void buildControls();
+    void buildCanvasObjects();
+    void setTabOrder();
+    void connectHandlers();
+    void formLoad();
+
+    FigureState state_;
+    Controls c_;
+    CanvasObjects o_;
+    std::unique_ptr<Grid> grid_;
+    std::unique_ptr<StraightLines> lines_;
+};

@@ -1,0 +1,25 @@
+#include "Form1.h"
+#include "FormDescription.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char* argv[])
+{
+    // Without a display Qt would abort with a screenful of plugin errors; one line says it.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const bool headless = platform && *platform;
+    if (!headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "円周角の定理: no display available (DISPLAY is not set); "
+                             "start it from a desktop session.\n");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    installFontSubstitutions();
+    Form1 window;
+    window.show();
+    return app.exec();
+}

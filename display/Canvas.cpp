@@ -1,0 +1,120 @@
+#include "Canvas.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int figureButton(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return Canvas::LeftButton;
+    case Qt::RightButton:
+        return Canvas::RightButton;
+    case Qt::MiddleButton:
+        return Canvas::MiddleButton;
+    default:
+        return Canvas::NoButton;
+    }
+}
+
+int figureButtons(Qt::MouseButtons buttons)
+{
+    int result = 0;
+    if (buttons & Qt::LeftButton)
+        result |= Canvas::LeftButton;
+    if (buttons & Qt::RightButton)
+        result |= Canvas::RightButton;
+    if (buttons & Qt::MiddleButton)
+        result |= Canvas::MiddleButton;
+    return result;
+}
+
+} // namespace
+
+Canvas::Canvas(QWidget* parent) : QWidget(parent)
+{
+    setFixedSize(Raster::width, Raster::height);
+    setAttribute(Qt::WA_OpaquePaintEvent); // the image covers every pixel
+    setMouseTracking(true);                // moves arrive with no button held too
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("gamen"));
+    raster_.setChangeListener([this](const QRect& r) { update(r); });
+}
+
+Canvas::~Canvas() = default;
+
+FigureObject* Canvas::insert(std::unique_ptr<FigureObject> object, size_t index)
+{
+    object->setChangeListener(&Canvas::objectChanged, this);
+    FigureObject* raw = object.get();
+    objects_.insert(objects_.begin() + static_cast<std::ptrdiff_t>(std::min(index, objects_.size())),
+                    std::move(object));
+    if (raw->visible())
+        objectChanged(this, raw->bounds());
+    return raw;
+}
+
+size_t Canvas::indexOf(const FigureObject* object) const
+{
+    const auto it = std::find_if(objects_.begin(), objects_.end(),
+                                 [object](const auto& held) { return held.get() == object; });
+    return static_cast<size_t>(it - objects_.begin());
+}
+
+void Canvas::objectChanged(void* canvas, const QRectF& area)
+{
+    auto* self = static_cast<Canvas*>(canvas);
+    const QRectF visible = area.intersected(QRectF(self->rect()));
+    if (!visible.isEmpty())
+        self->update(visible.toAlignedRect());
+}
+
+void Canvas::render(QPainter& painter, const QRect& area)
+{
+    // Order matters: the persistent image lies under every figure object, and the
+    // objects are painted back to front so the handle ends up over everything.
+    painter.save();
+    painter.setClipRect(area);
+    painter.drawImage(area.topLeft(), raster_.image(), area);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QRectF areaF(area);
+    for (const auto& object : objects_) {
+        if (object->visible() && object->bounds().intersects(areaF))
+            object->paint(painter);
+    }
+    painter.restore();
+}
+
+void Canvas::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    for (const QRect& r : event->region())
+        render(painter, r);
+}
+
+void Canvas::mousePressEvent(QMouseEvent* event)
+{
+    const QPointF p = event->position();
+    emit pointerDown(figureButton(event->button()), static_cast<float>(p.x()),
+                     static_cast<float>(p.y()));
+}
+
+void Canvas::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointF p = event->position();
+    emit pointerMove(figureButtons(event->buttons()), static_cast<float>(p.x()),
+                     static_cast<float>(p.y()));
+}
+
+void Canvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPointF p = event->position();
+    emit pointerUp(figureButton(event->button()), static_cast<float>(p.x()),
+                   static_cast<float>(p.y()));
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "FigureObjects.h"
+#include "Raster.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+// The canvas gamen: a widget showing the persistent image with the figure objects above
+// it, and the one place where pointer events enter the program.
+class Canvas : public QWidget {
+    Q_OBJECT
+public:
+    // Pointer buttons as the figure logic numbers them.
+    enum Button { NoButton = 0, LeftButton = 1, RightButton = 2, MiddleButton = 4 };
+
+    explicit Canvas(QWidget* parent = nullptr);
+    ~Canvas() override;
+
+    Raster& raster() { return raster_; }
+
+    // Takes ownership and puts the object in front of every object held so far.
+    template <class T> T* addObject(T object)
+    {
+        return static_cast<T*>(insert(std::make_unique<T>(std::move(object)), objects_.size()));
+    }
+    // Takes ownership and puts the object directly in front of below.
+    template <class T> T* addObjectAbove(const FigureObject* below, T object)
+    {
+        return static_cast<T*>(insert(std::make_unique<T>(std::move(object)), indexOf(below) + 1));
+    }
+    // Back to front.
+    const std::vector<std::unique_ptr<FigureObject>>& objects() const { return objects_; }
+
+    // Renders the image and the figure objects of area into painter, as on screen.
+    void render(QPainter& painter, const QRect& area);
+
+signals:
+    void pointerDown(int button, float x, float y);
+    void pointerMove(int buttons, float x, float y);
+    void pointerUp(int button, float x, float y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    FigureObject* insert(std::unique_ptr<FigureObject> object, size_t index);
+    size_t indexOf(const FigureObject* object) const;
+    static void objectChanged(void* canvas, const QRectF& area);
+
+    Raster raster_;
+    std::vector<std::unique_ptr<FigureObject>> objects_;
+};

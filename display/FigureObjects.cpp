@@ -1,0 +1,150 @@
+#include "FigureObjects.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Coordinates of figure objects can be anything a handler computes; only sane ones are
+// handed to the painter.
+bool drawable(const QRectF& r)
+{
+    constexpr double limit = 1e7;
+    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) &&
+           std::isfinite(r.height()) && std::fabs(r.x()) < limit && std::fabs(r.y()) < limit &&
+           r.width() < limit && r.height() < limit;
+}
+
+} // namespace
+
+void FigureObject::setVisible(bool visible)
+{
+    if (visible_ == visible)
+        return;
+    visible_ = visible;
+    if (listener_)
+        listener_(owner_, bounds());
+}
+
+LineObject::LineObject(float x1, float y1, float x2, float y2, QColor color, int width)
+    : x1_(x1), y1_(y1), x2_(x2), y2_(y2), color_(color), width_(width)
+{
+}
+
+LineObject LineObject::copyOf(const LineObject& element0)
+{
+    LineObject copy(element0.x1_, element0.y1_, element0.x2_, element0.y2_, element0.color_,
+                    element0.width_);
+    copy.setVisible(false);
+    return copy;
+}
+
+void LineObject::setX1(float v) { change([&] { x1_ = v; }); }
+void LineObject::setY1(float v) { change([&] { y1_ = v; }); }
+void LineObject::setX2(float v) { change([&] { x2_ = v; }); }
+void LineObject::setY2(float v) { change([&] { y2_ = v; }); }
+void LineObject::setBorderColor(QColor c) { change([&] { color_ = c; }); }
+
+QRectF LineObject::bounds() const
+{
+    const double grow = width_ / 2.0 + 1.0;
+    return QRectF(QPointF(std::min(x1_, x2_), std::min(y1_, y2_)),
+                  QPointF(std::max(x1_, x2_), std::max(y1_, y2_)))
+        .adjusted(-grow, -grow, grow, grow);
+}
+
+void LineObject::paint(QPainter& painter) const
+{
+    if (!drawable(bounds()))
+        return;
+    QPen pen(color_);
+    pen.setWidth(width_);
+    pen.setCapStyle(Qt::RoundCap);
+    painter.setPen(pen);
+    painter.drawLine(QPointF(x1_, y1_), QPointF(x2_, y2_));
+}
+
+LabelObject::LabelObject(float left, float top, QString caption, QFont font, QColor text,
+                         QColor back)
+    : left_(left), top_(top), caption_(std::move(caption)), font_(std::move(font)), text_(text),
+      back_(back)
+{
+    fitToCaption();
+}
+
+void LabelObject::fitToCaption()
+{
+    const QFontMetricsF metrics(font_);
+    size_ = QSizeF(std::ceil(metrics.horizontalAdvance(caption_)), std::ceil(metrics.height()));
+}
+
+void LabelObject::setLeft(float v) { change([&] { left_ = v; }); }
+void LabelObject::setTop(float v) { change([&] { top_ = v; }); }
+void LabelObject::setCaption(const QString& caption)
+{
+    change([&] {
+        caption_ = caption;
+        fitToCaption();
+    });
+}
+
+QRectF LabelObject::bounds() const { return QRectF(QPointF(left_, top_), size_); }
+
+void LabelObject::paint(QPainter& painter) const { paintWith(painter, text_, back_); }
+
+void LabelObject::paintWith(QPainter& painter, QColor text, QColor back) const
+{
+    const QRectF r = bounds();
+    if (!drawable(r))
+        return;
+    painter.fillRect(r, back);
+    painter.setPen(text);
+    painter.setFont(font_);
+    // Drawn as plain text: a caption is never interpreted as markup.
+    painter.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption_);
+}
+
+ShapeObject::ShapeObject(Kind kind, float left, float top, float width, float height,
+                         QColor border, int borderWidth, bool filled, QColor fill)
+    : kind_(kind), left_(left), top_(top), width_(width), height_(height), border_(border),
+      borderWidth_(borderWidth), filled_(filled), fill_(fill)
+{
+}
+
+void ShapeObject::setLeft(float v) { change([&] { left_ = v; }); }
+void ShapeObject::setTop(float v) { change([&] { top_ = v; }); }
+void ShapeObject::setWidth(float v) { change([&] { width_ = v; }); }
+void ShapeObject::setHeight(float v) { change([&] { height_ = v; }); }
+
+QRectF ShapeObject::bounds() const
+{
+    return QRectF(left_, top_, width_, height_).normalized().adjusted(-1, -1, 1, 1);
+}
+
+void ShapeObject::paint(QPainter& painter) const
+{
+    if (!drawable(bounds()))
+        return;
+    QPen pen(border_);
+    pen.setWidth(borderWidth_);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(filled_ ? QBrush(fill_) : QBrush(Qt::NoBrush));
+    // The outline lies inside the box, as the shape's border does.
+    const double inset = borderWidth_ / 2.0;
+    QRectF box = QRectF(left_, top_, width_, height_).normalized();
+    if (kind_ == Kind::Circle) {
+        const double d = std::min(box.width(), box.height());
+        box = QRectF(box.center().x() - d / 2, box.center().y() - d / 2, d, d);
+    }
+    box.adjust(inset, inset, -inset, -inset);
+    if (box.width() <= 0 || box.height() <= 0)
+        return;
+    if (kind_ == Kind::Circle)
+        painter.drawEllipse(box);
+    else
+        painter.drawRect(box);
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+// Lightweight objects that float above the canvas's persistent image: lines, labels and
+// shapes. They are plain values with setters; each change asks the canvas to repaint the
+// area the object covered before and covers now. Clearing the image never touches them.
+class FigureObject {
+public:
+    virtual ~FigureObject() = default;
+
+    bool visible() const { return visible_; }
+    void setVisible(bool visible);
+
+    // The area the object paints, in canvas pixels.
+    virtual QRectF bounds() const = 0;
+    virtual void paint(QPainter& painter) const = 0;
+
+    // Where to report changes; set by the canvas that holds the object.
+    using ChangeListener = void (*)(void* owner, const QRectF& area);
+    void setChangeListener(ChangeListener listener, void* owner)
+    {
+        listener_ = listener;
+        owner_ = owner;
+    }
+
+protected:
+    // Wraps a change of geometry or look: repaints the old and the new area.
+    template <class Change> void change(Change&& apply)
+    {
+        const QRectF before = bounds();
+        apply();
+        if (visible_ && listener_) {
+            listener_(owner_, before);
+            listener_(owner_, bounds());
+        }
+    }
+    void copyBaseFrom(const FigureObject& other) { visible_ = other.visible_; }
+
+private:
+    bool visible_ = true;
+    ChangeListener listener_ = nullptr;
+    void* owner_ = nullptr;
+};
+
+class LineObject final : public FigureObject {
+public:
+    LineObject(float x1, float y1, float x2, float y2, QColor color, int width);
+    // A new control-array element: a copy of element 0 that starts hidden.
+    static LineObject copyOf(const LineObject& element0);
+
+    float x1() const { return x1_; }
+    float y1() const { return y1_; }
+    float x2() const { return x2_; }
+    float y2() const { return y2_; }
+    QColor borderColor() const { return color_; }
+    int borderWidth() const { return width_; }
+    void setX1(float v);
+    void setY1(float v);
+    void setX2(float v);
+    void setY2(float v);
+    void setBorderColor(QColor c);
+
+    QRectF bounds() const override;
+    void paint(QPainter& painter) const override;
+
+private:
+    float x1_, y1_, x2_, y2_;
+    QColor color_;
+    int width_;
+};
+
+class LabelObject final : public FigureObject {
+public:
+    // Canvas labels have an opaque background and size themselves to their caption.
+    LabelObject(float left, float top, QString caption, QFont font, QColor text, QColor back);
+
+    float left() const { return left_; }
+    float top() const { return top_; }
+    const QString& caption() const { return caption_; }
+    float width() const { return size_.width(); }
+    float height() const { return size_.height(); }
+    const QFont& font() const { return font_; }
+    QColor textColor() const { return text_; }
+    QColor backColor() const { return back_; }
+    void setLeft(float v);
+    void setTop(float v);
+    void setCaption(const QString& caption);
+
+    QRectF bounds() const override;
+    void paint(QPainter& painter) const override;
+    // Paints the caption in other colours, for a page that must show it.
+    void paintWith(QPainter& painter, QColor text, QColor back) const;
+
+private:
+    void fitToCaption();
+
+    float left_, top_;
+    QString caption_;
+    QFont font_;
+    QColor text_, back_;
+    QSizeF size_;
+};
+
+class ShapeObject final : public FigureObject {
+public:
+    enum class Kind { Circle, Rectangle };
+    ShapeObject(Kind kind, float left, float top, float width, float height, QColor border,
+                int borderWidth, bool filled, QColor fill = {});
+
+    Kind kind() const { return kind_; }
+    float left() const { return left_; }
+    float top() const { return top_; }
+    float width() const { return width_; }
+    float height() const { return height_; }
+    void setLeft(float v);
+    void setTop(float v);
+    void setWidth(float v);
+    void setHeight(float v);
+
+    QRectF bounds() const override;
+    void paint(QPainter& painter) const override;
+
+private:
+    Kind kind_;
+    float left_, top_, width_, height_;
+    QColor border_;
+    int borderWidth_;
+    bool filled_;
+    QColor fill_;
+};

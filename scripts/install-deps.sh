@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the desktop checks need.
+# Skips what is already installed; uses sudo when not root.
+set -euo pipefail
+
+packages=(
+  build-essential cmake clang-format
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6printsupport6
+  fonts-ipafont-gothic fonts-ipafont-mincho
+  libbenchmark-dev
+  xvfb xdotool x11-xserver-utils imagemagick poppler-utils
+  dpkg-dev file
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,215 @@
+#include "Canvas.h"
+#include "Form1.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QString captionOf(QWidget* w)
+{
+    if (auto* box = qobject_cast<QCheckBox*>(w))
+        return box->text().remove(QLatin1Char('\n'));
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        return button->text();
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return label->text();
+    return {};
+}
+
+} // namespace
+
+class tst_form : public QObject {
+    Q_OBJECT
+private slots:
+    void controlsAtTheirDesignPlaces_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("caption");
+        const auto row = [](const char* name, int x, int y, int w, int h, const char* caption) {
+            QTest::newRow(name) << QString::fromUtf8(name) << QRect(x, y, w, h)
+                                << QString::fromUtf8(caption);
+        };
+        row("Command5", 256, 8, 57, 33, "直線");
+        row("Option2(0)", 320, 8, 33, 17, "赤");
+        row("Option2(1)", 360, 8, 33, 17, "緑");
+        row("Option2(2)", 400, 8, 33, 17, "青");
+        row("Option2(3)", 440, 8, 33, 17, "白");
+        row("Check1(0)", 320, 24, 25, 17, "1");
+        row("Check1(1)", 352, 24, 25, 17, "2");
+        row("Check1(2)", 384, 24, 25, 17, "3");
+        row("Check1(3)", 416, 24, 25, 17, "4");
+        row("Check1(4)", 448, 24, 25, 17, "5");
+        row("Command3", 544, 8, 57, 33, "メモ");
+        row("Option1(4)", 640, 8, 57, 17, "赤");
+        row("Option1(5)", 680, 8, 57, 17, "緑");
+        row("Option1(6)", 720, 8, 57, 17, "青");
+        row("Option1(7)", 760, 8, 81, 17, "消しゴム");
+        row("Option1(0)", 640, 24, 57, 17, "赤");
+        row("Option1(1)", 680, 24, 57, 17, "緑");
+        row("Option1(2)", 720, 24, 57, 17, "青");
+        row("Option1(3)", 760, 24, 81, 17, "消しゴム");
+        row("Command1", 912, 8, 81, 33, "初期画面");
+        row("Command4", 928, 64, 65, 33, "方眼");
+        row("Check2(1)", 920, 120, 73, 25, "円周角");
+        row("Label6(1)", 984, 144, 17, 17, "°");
+        row("Check2(0)", 920, 192, 73, 25, "中心角");
+        row("Label6(0)", 984, 216, 9, 17, "°");
+        row("Check5", 920, 264, 73, 49, "円周角に対する弧");
+        row("Label10", 920, 318, 81, 17, "メモは消去される");
+        row("Label8", 912, 348, 81, 17, "５カ所まで");
+        row("Command7(0)", 912, 360, 81, 33, "跡を残す");
+        row("Label9", 912, 412, 81, 17, "新しい跡から順に");
+        row("Command7(1)", 912, 424, 81, 33, "跡を消す");
+        row("Check4", 920, 488, 73, 25, "補助線");
+        row("Check3", 920, 536, 73, 25, "nonClear");
+        row("Command6", 928, 584, 65, 33, "印刷");
+        row("Command2", 912, 640, 81, 33, "終了");
+        row("gamen", 16, 56, 878, 630, "");
+    }
+    void controlsAtTheirDesignPlaces()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, caption);
+        Form1 form;
+        auto* w = form.findChild<QWidget*>(name);
+        QVERIFY2(w, qPrintable(name));
+        QCOMPARE(w->geometry(), geometry);
+        QCOMPARE(captionOf(w), caption);
+    }
+
+    void selfSizingLabels()
+    {
+        Form1 form;
+        const Controls& c = form.controls();
+        QCOMPARE(c.Label1->pos(), QPoint(32, 8));
+        QCOMPARE(c.Label1->text(), QStringLiteral("円周角"));
+        QCOMPARE(c.Label4[0]->pos(), QPoint(608, 10));
+        QCOMPARE(c.Label4[1]->pos(), QPoint(608, 27));
+        // Right-aligned read-outs grow to the left and keep their place by the degree sign.
+        QCOMPARE(c.Label5[1]->geometry().right(), 981);
+        QCOMPARE(c.Label5[1]->y(), 144);
+        QCOMPARE(c.Label5[0]->geometry().right(), 981);
+        QCOMPARE(c.Label5[0]->y(), 216);
+        QCOMPARE(c.Label5[0]->textFormat(), Qt::PlainText);
+    }
+
+    void windowAndFonts()
+    {
+        Form1 form;
+        QCOMPARE(form.size(), QSize(1014, 700));
+        QCOMPARE(form.minimumSize(), form.maximumSize()); // resizing moves nothing
+        QCOMPARE(form.windowTitle(), QStringLiteral("円周角の定理　　 by Kestrin"));
+        QCOMPARE(form.palette().color(QPalette::Window), QColor(192, 255, 192));
+        const Controls& c = form.controls();
+        QCOMPARE(c.Label1->palette().color(QPalette::Window), QColor(0, 128, 0));
+        QCOMPARE(c.Label1->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+        QCOMPARE(c.Label10->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QCOMPARE(c.Command1->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+        QCOMPARE(c.Command1->font().pointSizeF(), 12.0);
+        QVERIFY(c.Check2[0]->font().bold());
+        QCOMPARE(c.Label5[0]->font().pointSizeF(), 27.75);
+        QCOMPARE(c.Label10->font().pointSizeF(), 8.25);
+        // The face resolves to a real Japanese face on this machine.
+        const QString resolved = QFontInfo(c.Command1->font()).family();
+        QVERIFY2(resolved.contains(QStringLiteral("Gothic")) ||
+                     resolved == QStringLiteral("ＭＳ Ｐゴシック"),
+                 qPrintable(resolved));
+    }
+
+    void startUpState()
+    {
+        Form1 form;
+        const Controls& c = form.controls();
+        const CanvasObjects& o = form.objects();
+        const FigureState& s = form.state();
+        QCOMPARE(s.memoColor, Integer{12});
+        QCOMPARE(s.lineColor, Integer{12});
+        // Option2(0) is the one selected option button.
+        QCOMPARE(c.options->checkedButton(), static_cast<QAbstractButton*>(c.Option2[0]));
+        QVERIFY(!c.Option1[0]->isChecked());
+        QCOMPARE(c.options->buttons().size(), 12);
+        for (QCheckBox* box : form.findChildren<QCheckBox*>())
+            QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(c.Label5[i]->isHidden());
+            QVERIFY(c.Label6[i]->isHidden());
+        }
+        QVERIFY(!o.Line1[2]->visible());
+        QVERIFY(!o.Label2[4]->visible());
+        QVERIFY(!o.Shape1->visible());
+        QCOMPARE(o.Line2.size(), size_t{26});
+        QCOMPARE(o.Line3.size(), size_t{35});
+        for (const LineObject* line : o.Line2)
+            QVERIFY(!line->visible());
+        for (const LineObject* line : o.Line3)
+            QVERIFY(!line->visible());
+        QCOMPARE(c.gamen->raster().drawWidth(), 3);
+    }
+
+    void checkBoxRaisesItsHandlerOnChangeFromCode()
+    {
+        Form1 form;
+        QCheckBox* box = form.controls().Check3;
+        QSignalSpy spy(box, &QCheckBox::toggled);
+        box->setChecked(true);
+        box->setChecked(true); // no change, no click
+        QCOMPARE(spy.count(), 1);
+        QTest::mouseClick(box, Qt::LeftButton);
+        QCOMPARE(spy.count(), 2);
+        QVERIFY(!box->isChecked());
+    }
+
+    void optionButtonsFormOneGroup()
+    {
+        Form1 form;
+        Controls& c = form.controls();
+        FigureState& s = form.state();
+        c.Option1[3]->setEnabled(false);
+        c.Option1[3]->setChecked(true); // disabled buttons can be selected from code
+        QVERIFY(c.Option1[3]->isChecked());
+        QVERIFY(!c.Option2[0]->isChecked());
+        // Selecting an option raises its handler only when it was not selected.
+        s.lineColor = 0;
+        c.Option2[2]->setChecked(true);
+        QCOMPARE(s.lineColor, Integer{9});
+        s.lineColor = 0;
+        c.Option2[2]->setChecked(true);
+        QCOMPARE(s.lineColor, Integer{0});
+        QVERIFY(!c.Option1[3]->isChecked());
+    }
+
+    void canvasObjectsAtDesignPlaces()
+    {
+        Form1 form;
+        const CanvasObjects& o = form.objects();
+        QCOMPARE(o.Shape3->width(), 8.0f);
+        QCOMPARE(o.Shape3->height(), 8.0f);
+        QCOMPARE(o.Shape1->width(), 57.0f);
+        QCOMPARE(o.Shape1->height(), 41.0f);
+        QCOMPARE(o.Label7->left(), 8.0f);
+        QCOMPARE(o.Label7->top(), 8.0f);
+        QCOMPARE(o.Label7->textColor(), QColor(Qt::white));
+        QCOMPARE(o.Label7->backColor(), QColor(Qt::white));
+        QCOMPARE(o.Label2[3]->caption(), QStringLiteral("O"));
+        QCOMPARE(o.Label3[9]->caption(), QStringLiteral("5"));
+        QCOMPARE(o.Line5[3]->borderColor(), QColor(0, 128, 0));
+        QCOMPARE(o.Line5[3]->borderWidth(), 3);
+        QCOMPARE(o.Line4[0]->borderWidth(), 4);
+        // Stacking: the handle in front of everything, the circle behind.
+        const auto& stack = form.controls().gamen->objects();
+        QCOMPARE(stack.front().get(), static_cast<FigureObject*>(o.Shape2));
+        QCOMPARE(stack.back().get(), static_cast<FigureObject*>(o.Shape3));
+    }
+};
+
+QTEST_MAIN(tst_form)
+#include "tst_form.moc"

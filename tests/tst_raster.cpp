@@ -1,0 +1,162 @@
+#include "Canvas.h"
+#include "Palette.h"
+#include "Raster.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <limits>
+
+namespace {
+const QRgb white = paletteRgb(White);
+bool allWhite(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != white)
+                return false;
+    return true;
+}
+} // namespace
+
+class tst_raster : public QObject {
+    Q_OBJECT
+private slots:
+    void paletteColours_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QRgb>("rgb");
+        QTest::newRow("black") << 0 << qRgb(0, 0, 0);
+        QTest::newRow("grey") << 8 << qRgb(128, 128, 128);
+        QTest::newRow("blue") << 9 << qRgb(0, 0, 255);
+        QTest::newRow("green") << 10 << qRgb(0, 255, 0);
+        QTest::newRow("red") << 12 << qRgb(255, 0, 0);
+        QTest::newRow("white") << 15 << qRgb(255, 255, 255);
+        QTest::newRow("silver") << 7 << qRgb(192, 192, 192);
+    }
+    void paletteColours()
+    {
+        QFETCH(int, number);
+        QFETCH(QRgb, rgb);
+        QCOMPARE(paletteRgb(number), rgb);
+    }
+
+    void startsWhiteAndClearRestoresBackground()
+    {
+        Raster raster;
+        QVERIFY(allWhite(raster.image()));
+        raster.setDrawWidth(20);
+        raster.line(10, 10, 800, 600, Red);
+        QCOMPARE(raster.image().pixel(400, 302), paletteRgb(Red));
+        raster.clear();
+        QVERIFY(allWhite(raster.image()));
+    }
+
+    void imageBecomesBackground()
+    {
+        Raster raster;
+        raster.setDrawWidth(3);
+        raster.line(100, 100, 200, 100, Blue);
+        raster.imageToBackground();
+        raster.line(100, 300, 200, 300, Green);
+        raster.clear();
+        QCOMPARE(raster.image().pixel(150, 100), paletteRgb(Blue));
+        QCOMPARE(raster.image().pixel(150, 300), white);
+    }
+
+    void lineWidthAndExactColour()
+    {
+        Raster raster;
+        raster.setDrawWidth(6);
+        raster.line(100, 200, 300, 200, Green);
+        const QImage& image = raster.image();
+        int painted = 0;
+        for (int y = 190; y < 210; ++y) {
+            const QRgb p = image.pixel(200, y);
+            QVERIFY(p == white || p == paletteRgb(Green)); // no antialiased blends
+            painted += p == paletteRgb(Green);
+        }
+        QCOMPARE(painted, 6);
+    }
+
+    void hugeAndInvalidCoordinatesAreSafe()
+    {
+        Raster raster;
+        raster.setDrawWidth(1);
+        raster.line(-1e30f, 300, 1e30f, 300, Red); // clipped to the image
+        QCOMPARE(raster.image().pixel(0, 300), paletteRgb(Red));
+        QCOMPARE(raster.image().pixel(877, 300), paletteRgb(Red));
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        const float inf = std::numeric_limits<float>::infinity();
+        raster.line(nan, 0, 10, 10, Blue);
+        raster.line(0, inf, 10, 10, Blue);
+        raster.circle(nan, 10, 5, Blue);
+        raster.line(5000, 5000, 6000, 7000, Blue); // wholly outside
+        const QImage& image = raster.image();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                QVERIFY(image.pixel(x, y) != paletteRgb(Blue));
+    }
+
+    void transparentFillStylePaintsNothing()
+    {
+        Raster raster;
+        raster.setFillColor(Red);
+        raster.setFillStyle(Raster::FillStyle::Transparent);
+        raster.floodFill(10, 10, Blue);
+        QVERIFY(allWhite(raster.image()));
+        raster.setFillStyle(Raster::FillStyle::Solid);
+        raster.floodFill(10, 10, Blue);
+        QCOMPARE(raster.image().pixel(877, 629), paletteRgb(Red));
+    }
+
+    void canvasDeliversPointerEvents()
+    {
+        Canvas canvas;
+        canvas.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+        QSignalSpy down(&canvas, &Canvas::pointerDown);
+        QSignalSpy move(&canvas, &Canvas::pointerMove);
+        QSignalSpy up(&canvas, &Canvas::pointerUp);
+        QTest::mousePress(&canvas, Qt::LeftButton, {}, QPoint(100, 120));
+        QTest::mouseMove(&canvas, QPoint(-30, 700)); // outside, during the gesture
+        QTest::mouseRelease(&canvas, Qt::RightButton, {}, QPoint(-30, 700));
+        QTest::mousePress(&canvas, Qt::MiddleButton, {}, QPoint(5, 6));
+        QCOMPARE(down.count(), 2);
+        QCOMPARE(down.at(0).at(0).toInt(), int(Canvas::LeftButton));
+        QCOMPARE(down.at(0).at(1).toFloat(), 100.0f);
+        QCOMPARE(down.at(0).at(2).toFloat(), 120.0f);
+        QCOMPARE(down.at(1).at(0).toInt(), int(Canvas::MiddleButton));
+        QVERIFY(move.count() >= 1);
+        QCOMPARE(move.last().at(1).toFloat(), -30.0f);
+        QCOMPARE(move.last().at(2).toFloat(), 700.0f);
+        QCOMPARE(up.count(), 1);
+        QCOMPARE(up.at(0).at(0).toInt(), int(Canvas::RightButton));
+    }
+
+    void figureObjectsDrawAboveTheImage()
+    {
+        Canvas canvas;
+        canvas.raster().setDrawWidth(20);
+        canvas.raster().line(0, 50, 400, 50, Red);
+        LineObject* line = canvas.addObject(LineObject(200, 0, 200, 100, Qt::black, 3));
+        LineObject* parked = canvas.addObject(LineObject(1000, 0, 1000, 600, Qt::black, 3));
+        Q_UNUSED(parked);
+        QImage shot(canvas.size(), QImage::Format_RGB32);
+        QPainter painter(&shot);
+        canvas.render(painter, canvas.rect());
+        painter.end();
+        QCOMPARE(shot.pixel(200, 50), qRgb(0, 0, 0));
+        QCOMPARE(shot.pixel(100, 50), paletteRgb(Red));
+        // Objects are not pixels of the image.
+        QCOMPARE(canvas.raster().image().pixel(200, 50), paletteRgb(Red));
+        line->setVisible(false);
+        painter.begin(&shot);
+        canvas.render(painter, canvas.rect());
+        painter.end();
+        QCOMPARE(shot.pixel(200, 50), paletteRgb(Red));
+    }
+};
+
+QTEST_MAIN(tst_raster)
+#include "tst_raster.moc"
