@@ -7,7 +7,8 @@ class Canvas;
 class QPushButton;
 
 // The 25-pixel grid of line objects over the canvas, shown and hidden by 方眼.
-class Grid {
+class Grid
+{
 public:
     Grid(FigureState& state, Canvas& canvas, CanvasObjects& objects, QPushButton* gridButton);
 

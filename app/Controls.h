@@ -12,12 +12,12 @@ class QRadioButton;
 // The window's controls by their design names; control arrays are indexed from 0.
 struct Controls {
     QLabel* Label1 = nullptr;
-    QPushButton* Command1 = nullptr; // 初期画面
-    QPushButton* Command2 = nullptr; // 終了
-    QPushButton* Command3 = nullptr; // メモ
-    QPushButton* Command4 = nullptr; // 方眼
-    QPushButton* Command5 = nullptr; // 直線
-    QPushButton* Command6 = nullptr; // 印刷
+    QPushButton* Command1 = nullptr;        // 初期画面
+    QPushButton* Command2 = nullptr;        // 終了
+    QPushButton* Command3 = nullptr;        // メモ
+    QPushButton* Command4 = nullptr;        // 方眼
+    QPushButton* Command5 = nullptr;        // 直線
+    QPushButton* Command6 = nullptr;        // 印刷
     std::array<QPushButton*, 2> Command7{}; // 跡を残す, 跡を消す
     std::array<QRadioButton*, 8> Option1{}; // memo pens
     std::array<QRadioButton*, 4> Option2{}; // line colours

@@ -18,7 +18,8 @@
 #include <map>
 #include <string>
 
-namespace {
+namespace
+{
 
 QRect pixelRect(int left, int top, int width, int height)
 {
@@ -58,7 +59,8 @@ void setColors(QWidget* w, QRgb text, QRgb back)
 
 // The design boxes are tight ("1" in a 25-pixel check box): keep the gap between the
 // indicator and the caption as small as the original surface had it.
-class TightIndicatorStyle : public QProxyStyle {
+class TightIndicatorStyle : public QProxyStyle
+{
 public:
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
                     const QWidget* widget) const override
@@ -220,9 +222,8 @@ void Form1::buildCanvasObjects()
         }
         case CanvasObjectSpec::Kind::Label: {
             // Canvas labels are opaque white and size themselves to their caption.
-            LabelObject* label =
-                canvas.addObject(LabelObject(a, b, QString::fromUtf8(spec.caption),
-                                             designFont(spec.font), color, Qt::white));
+            LabelObject* label = canvas.addObject(LabelObject(
+                a, b, QString::fromUtf8(spec.caption), designFont(spec.font), color, Qt::white));
             if (name == "Label2")
                 o_.Label2.at(index) = label;
             else if (name == "Label3")

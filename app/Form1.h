@@ -13,7 +13,8 @@ class StraightLines;
 
 // The one window: builds its controls and canvas objects from the design tables,
 // connects every handler and runs start-up. The logic lives in the subsystems.
-class Form1 : public QWidget {
+class Form1 : public QWidget
+{
     Q_OBJECT
 public:
     explicit Form1(QWidget* parent = nullptr);

@@ -1,6 +1,5 @@
 #include "FormDescription.h"
 
-
 QFont designFont(FontKey key)
 {
     const QString gothic = QStringLiteral("ＭＳ Ｐゴシック");
@@ -43,7 +42,8 @@ void installFontSubstitutions()
                                {QStringLiteral("IPAPMincho"), QStringLiteral("IPAMincho")});
 }
 
-namespace {
+namespace
+{
 
 using K = ControlSpec::Kind;
 using F = FontKey;
@@ -157,6 +157,12 @@ const CanvasObjectSpec objects[] = {
 
 } // namespace
 
-std::span<const ControlSpec> windowControls() { return controls; }
+std::span<const ControlSpec> windowControls()
+{
+    return controls;
+}
 
-std::span<const CanvasObjectSpec> canvasObjects() { return objects; }
+std::span<const CanvasObjectSpec> canvasObjects()
+{
+    return objects;
+}

@@ -11,7 +11,10 @@
 // these tables.
 
 constexpr int twipsPerPixel = 15;
-constexpr int toPixels(int twips) { return twips / twipsPerPixel; }
+constexpr int toPixels(int twips)
+{
+    return twips / twipsPerPixel;
+}
 
 enum class FontKey { Default, G12, G12b, G8, G20b, G27, G24b, M21b, M9b };
 
@@ -45,9 +48,9 @@ struct CanvasObjectSpec {
     const char* caption;
     // Lines: X1, Y1, X2, Y2; labels and shapes: left, top, width, height. Twips.
     int a, b, c, d;
-    QRgb color;     // line and outline colour, label text colour
-    int lineWidth;  // pixels
-    FontKey font;   // labels
+    QRgb color;    // line and outline colour, label text colour
+    int lineWidth; // pixels
+    FontKey font;  // labels
     bool filled = false;
 };
 

@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 int figureButton(Qt::MouseButton button)
 {
@@ -53,7 +54,8 @@ FigureObject* Canvas::insert(std::unique_ptr<FigureObject> object, size_t index)
 {
     object->setChangeListener(&Canvas::objectChanged, this);
     FigureObject* raw = object.get();
-    objects_.insert(objects_.begin() + static_cast<std::ptrdiff_t>(std::min(index, objects_.size())),
+    objects_.insert(objects_.begin() +
+                        static_cast<std::ptrdiff_t>(std::min(index, objects_.size())),
                     std::move(object));
     if (raw->visible())
         objectChanged(this, raw->bounds());

@@ -10,7 +10,8 @@
 
 // The canvas gamen: a widget showing the persistent image with the figure objects above
 // it, and the one place where pointer events enter the program.
-class Canvas : public QWidget {
+class Canvas : public QWidget
+{
     Q_OBJECT
 public:
     // Pointer buttons as the figure logic numbers them.

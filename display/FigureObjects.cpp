@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 // Coordinates of figure objects can be anything a handler computes; only sane ones are
 // handed to the painter.
@@ -42,11 +43,26 @@ LineObject LineObject::copyOf(const LineObject& element0)
     return copy;
 }
 
-void LineObject::setX1(float v) { change([&] { x1_ = v; }); }
-void LineObject::setY1(float v) { change([&] { y1_ = v; }); }
-void LineObject::setX2(float v) { change([&] { x2_ = v; }); }
-void LineObject::setY2(float v) { change([&] { y2_ = v; }); }
-void LineObject::setBorderColor(QColor c) { change([&] { color_ = c; }); }
+void LineObject::setX1(float v)
+{
+    change([&] { x1_ = v; });
+}
+void LineObject::setY1(float v)
+{
+    change([&] { y1_ = v; });
+}
+void LineObject::setX2(float v)
+{
+    change([&] { x2_ = v; });
+}
+void LineObject::setY2(float v)
+{
+    change([&] { y2_ = v; });
+}
+void LineObject::setBorderColor(QColor c)
+{
+    change([&] { color_ = c; });
+}
 
 QRectF LineObject::bounds() const
 {
@@ -81,8 +97,14 @@ void LabelObject::fitToCaption()
     size_ = QSizeF(std::ceil(metrics.horizontalAdvance(caption_)), std::ceil(metrics.height()));
 }
 
-void LabelObject::setLeft(float v) { change([&] { left_ = v; }); }
-void LabelObject::setTop(float v) { change([&] { top_ = v; }); }
+void LabelObject::setLeft(float v)
+{
+    change([&] { left_ = v; });
+}
+void LabelObject::setTop(float v)
+{
+    change([&] { top_ = v; });
+}
 void LabelObject::setCaption(const QString& caption)
 {
     change([&] {
@@ -91,9 +113,15 @@ void LabelObject::setCaption(const QString& caption)
     });
 }
 
-QRectF LabelObject::bounds() const { return QRectF(QPointF(left_, top_), size_); }
+QRectF LabelObject::bounds() const
+{
+    return QRectF(QPointF(left_, top_), size_);
+}
 
-void LabelObject::paint(QPainter& painter) const { paintWith(painter, text_, back_); }
+void LabelObject::paint(QPainter& painter) const
+{
+    paintWith(painter, text_, back_);
+}
 
 void LabelObject::paintWith(QPainter& painter, QColor text, QColor back) const
 {
@@ -107,17 +135,29 @@ void LabelObject::paintWith(QPainter& painter, QColor text, QColor back) const
     painter.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption_);
 }
 
-ShapeObject::ShapeObject(Kind kind, float left, float top, float width, float height,
-                         QColor border, int borderWidth, bool filled, QColor fill)
+ShapeObject::ShapeObject(Kind kind, float left, float top, float width, float height, QColor border,
+                         int borderWidth, bool filled, QColor fill)
     : kind_(kind), left_(left), top_(top), width_(width), height_(height), border_(border),
       borderWidth_(borderWidth), filled_(filled), fill_(fill)
 {
 }
 
-void ShapeObject::setLeft(float v) { change([&] { left_ = v; }); }
-void ShapeObject::setTop(float v) { change([&] { top_ = v; }); }
-void ShapeObject::setWidth(float v) { change([&] { width_ = v; }); }
-void ShapeObject::setHeight(float v) { change([&] { height_ = v; }); }
+void ShapeObject::setLeft(float v)
+{
+    change([&] { left_ = v; });
+}
+void ShapeObject::setTop(float v)
+{
+    change([&] { top_ = v; });
+}
+void ShapeObject::setWidth(float v)
+{
+    change([&] { width_ = v; });
+}
+void ShapeObject::setHeight(float v)
+{
+    change([&] { height_ = v; });
+}
 
 QRectF ShapeObject::bounds() const
 {

@@ -10,7 +10,8 @@ class QPainter;
 // Lightweight objects that float above the canvas's persistent image: lines, labels and
 // shapes. They are plain values with setters; each change asks the canvas to repaint the
 // area the object covered before and covers now. Clearing the image never touches them.
-class FigureObject {
+class FigureObject
+{
 public:
     virtual ~FigureObject() = default;
 
@@ -48,7 +49,8 @@ private:
     void* owner_ = nullptr;
 };
 
-class LineObject final : public FigureObject {
+class LineObject final : public FigureObject
+{
 public:
     LineObject(float x1, float y1, float x2, float y2, QColor color, int width);
     // A new control-array element: a copy of element 0 that starts hidden.
@@ -75,7 +77,8 @@ private:
     int width_;
 };
 
-class LabelObject final : public FigureObject {
+class LabelObject final : public FigureObject
+{
 public:
     // Canvas labels have an opaque background and size themselves to their caption.
     LabelObject(float left, float top, QString caption, QFont font, QColor text, QColor back);
@@ -107,7 +110,8 @@ private:
     QSizeF size_;
 };
 
-class ShapeObject final : public FigureObject {
+class ShapeObject final : public FigureObject
+{
 public:
     enum class Kind { Circle, Rectangle };
     ShapeObject(Kind kind, float left, float top, float width, float height, QColor border,

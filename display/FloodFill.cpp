@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Pixels already painted by this fill. Needed because the area may hold pixels of the
 // fill colour before the fill starts; they must not be visited twice.
-class VisitedRows {
+class VisitedRows
+{
 public:
     VisitedRows(int width, int height)
         : wordsPerRow_((width + 63) / 64), bits_(static_cast<size_t>(wordsPerRow_) * height, 0)
@@ -22,7 +24,10 @@ public:
     }
 
 private:
-    std::uint64_t& word(int x, int y) { return bits_[static_cast<size_t>(y) * wordsPerRow_ + (x >> 6)]; }
+    std::uint64_t& word(int x, int y)
+    {
+        return bits_[static_cast<size_t>(y) * wordsPerRow_ + (x >> 6)];
+    }
     std::uint64_t word(int x, int y) const
     {
         return bits_[static_cast<size_t>(y) * wordsPerRow_ + (x >> 6)];

@@ -8,7 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 // Clips the segment to the rectangle [x0, x1] x [y0, y1] (Cohen-Sutherland). Each cut
 // puts one coordinate exactly on the boundary, so even coordinates far outside the image
@@ -72,7 +73,10 @@ Raster::Raster()
     background_.fill(paletteRgb(White));
 }
 
-Raster::~Raster() { endPainting(); }
+Raster::~Raster()
+{
+    endPainting();
+}
 
 const QImage& Raster::image()
 {
@@ -91,7 +95,10 @@ QPainter& Raster::painter()
     return *painter_;
 }
 
-void Raster::endPainting() { painter_.reset(); }
+void Raster::endPainting()
+{
+    painter_.reset();
+}
 
 void Raster::touched(const QRect& rect)
 {

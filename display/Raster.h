@@ -10,7 +10,8 @@
 // The canvas's persistent image and the painting operations the figure logic uses:
 // lines and circle outlines in palette colours with one draw width, flood fill, clear
 // back to the background picture. Nothing is antialiased; colours are exact.
-class Raster {
+class Raster
+{
 public:
     static constexpr int width = 878;
     static constexpr int height = 630;

@@ -3,7 +3,8 @@
 #include <QAbstractButton>
 #include <QLabel>
 
-namespace {
+namespace
+{
 constexpr const char* autoSizeProperty = "autoSize";
 }
 
@@ -16,7 +17,10 @@ void setCaptionBold(QAbstractButton* button, bool bold)
     button->setFont(font);
 }
 
-bool captionBold(const QAbstractButton* button) { return button->font().bold(); }
+bool captionBold(const QAbstractButton* button)
+{
+    return button->font().bold();
+}
 
 void setCaption(QLabel* label, const QString& caption)
 {

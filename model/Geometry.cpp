@@ -2,7 +2,10 @@
 
 #include <cmath>
 
-double toRadians(double degrees) { return figurePi * degrees / 180.0; }
+double toRadians(double degrees)
+{
+    return figurePi * degrees / 180.0;
+}
 
 Point pointAt(const FigureState& s, double theta, double d)
 {

@@ -27,5 +27,11 @@ Point labelPlace(const FigureState& s, double theta, double d);
 double pointerAngle(const FigureState& s, double x, double y);
 
 // The angles of A and B counted with their turn counters.
-inline double unwrappedA(const FigureState& s) { return s.angleA + 360.0 * s.turnsA; }
-inline double unwrappedB(const FigureState& s) { return s.angleB + 360.0 * s.turnsB; }
+inline double unwrappedA(const FigureState& s)
+{
+    return s.angleA + 360.0 * s.turnsA;
+}
+inline double unwrappedB(const FigureState& s)
+{
+    return s.angleB + 360.0 * s.turnsB;
+}

@@ -5,7 +5,8 @@
 #include <QPainter>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 const QRgb white = paletteRgb(White);
 const QRgb blue = paletteRgb(Blue);
@@ -29,7 +30,8 @@ int count(const QImage& image, QRgb color)
 
 } // namespace
 
-class tst_floodfill : public QObject {
+class tst_floodfill : public QObject
+{
     Q_OBJECT
 private slots:
     void fillsBoundedRectangleExactly()
@@ -116,7 +118,8 @@ private slots:
                 const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
                 for (int x = 0; x < image.width(); ++x) {
                     if (line[x] == red && std::hypot(x - 425.0, y - 325.0) > r + 1.0)
-                        QFAIL(qPrintable(QStringLiteral("leak at r %1: (%2, %3)").arg(r).arg(x).arg(y)));
+                        QFAIL(qPrintable(
+                            QStringLiteral("leak at r %1: (%2, %3)").arg(r).arg(x).arg(y)));
                 }
             }
         }

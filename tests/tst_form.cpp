@@ -10,7 +10,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 QString captionOf(QWidget* w)
 {
@@ -25,7 +26,8 @@ QString captionOf(QWidget* w)
 
 } // namespace
 
-class tst_form : public QObject {
+class tst_form : public QObject
+{
     Q_OBJECT
 private slots:
     void controlsAtTheirDesignPlaces_data()

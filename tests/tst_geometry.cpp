@@ -3,7 +3,8 @@
 
 #include <QTest>
 
-namespace {
+namespace
+{
 FigureState startFigure()
 {
     FigureState s;
@@ -14,7 +15,8 @@ FigureState startFigure()
 }
 } // namespace
 
-class tst_geometry : public QObject {
+class tst_geometry : public QObject
+{
     Q_OBJECT
 private slots:
     void allFieldsStartAtZero()

@@ -7,7 +7,8 @@
 
 #include <limits>
 
-namespace {
+namespace
+{
 const QRgb white = paletteRgb(White);
 bool allWhite(const QImage& image)
 {
@@ -19,7 +20,8 @@ bool allWhite(const QImage& image)
 }
 } // namespace
 
-class tst_raster : public QObject {
+class tst_raster : public QObject
+{
     Q_OBJECT
 private slots:
     void paletteColours_data()

@@ -4,7 +4,8 @@
 #include "FigureState.h"
 
 // Up to five straight lines dragged over the figure, one per numbered slot.
-class StraightLines {
+class StraightLines
+{
 public:
     struct Context {
         FigureState& state;
