@@ -1,8 +1,12 @@
 #include "Form1.h"
 
+#include "AngleMarks.h"
+#include "AngleReadouts.h"
 #include "Canvas.h"
+#include "FigureLayout.h"
 #include "FormDescription.h"
 #include "Grid.h"
+#include "InitialScreenReset.h"
 #include "Palette.h"
 #include "StraightLines.h"
 #include "WindowOps.h"
@@ -86,8 +90,16 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     buildCanvasObjects();
     setTabOrder();
 
+    Raster& raster = c_.gamen->raster();
+    readouts_ = std::make_unique<AngleReadouts>(AngleReadouts::Context{state_, c_.Label5});
+    marks_ =
+        std::make_unique<AngleMarks>(AngleMarks::Context{state_, raster, *readouts_, c_.Check5});
+    layout_ = std::make_unique<FigureLayout>(
+        FigureLayout::Context{state_, raster, o_, *readouts_, *marks_});
     grid_ = std::make_unique<Grid>(state_, *c_.gamen, o_, c_.Command4);
     lines_ = std::make_unique<StraightLines>(StraightLines::Context{state_, o_});
+    reset_ = std::make_unique<InitialScreenReset>(
+        InitialScreenReset::Context{state_, c_, o_, *grid_, *layout_});
     connectHandlers();
     formLoad();
 }
@@ -274,6 +286,7 @@ void Form1::connectHandlers()
                 lines_->selectLineColor(i);
         });
     }
+    connect(c_.Command1, &QPushButton::clicked, this, [this] { reset_->resetFigure(); });
     connect(c_.Command4, &QPushButton::clicked, this, [this] { grid_->toggleGrid(); });
 }
 
@@ -303,4 +316,6 @@ void Form1::formLoad()
     c_.Option1[0]->setChecked(true);
     // 9. Deselects Option1(0) and raises selectLineColor(0).
     c_.Option2[0]->setChecked(true);
+    // 10. The initial figure, laid out and painted.
+    reset_->resetFigure();
 }

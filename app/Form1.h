@@ -8,7 +8,11 @@
 
 #include <memory>
 
+class AngleMarks;
+class AngleReadouts;
+class FigureLayout;
 class Grid;
+class InitialScreenReset;
 class StraightLines;
 
 // The one window: builds its controls and canvas objects from the design tables,
@@ -24,6 +28,14 @@ public:
     Controls& controls() { return c_; }
     CanvasObjects& objects() { return o_; }
 
+    // The handlers, for the routing and for tests that drive them directly.
+    AngleReadouts& readouts() { return *readouts_; }
+    AngleMarks& angleMarks() { return *marks_; }
+    FigureLayout& layout() { return *layout_; }
+    InitialScreenReset& initialScreenReset() { return *reset_; }
+    Grid& grid() { return *grid_; }
+    StraightLines& straightLines() { return *lines_; }
+
 private:
     void buildControls();
     void buildCanvasObjects();
@@ -34,6 +46,10 @@ private:
     FigureState state_;
     Controls c_;
     CanvasObjects o_;
+    std::unique_ptr<AngleReadouts> readouts_;
+    std::unique_ptr<AngleMarks> marks_;
+    std::unique_ptr<FigureLayout> layout_;
     std::unique_ptr<Grid> grid_;
     std::unique_ptr<StraightLines> lines_;
+    std::unique_ptr<InitialScreenReset> reset_;
 };

@@ -154,7 +154,10 @@ private slots:
             QVERIFY(!line->visible());
         for (const LineObject* line : o.Line3)
             QVERIFY(!line->visible());
-        QCOMPARE(c.gamen->raster().drawWidth(), 3);
+        // The marks painted last leave the draw width at 1.
+        QCOMPARE(c.gamen->raster().drawWidth(), 1);
+        for (QAbstractButton* option : c.options->buttons())
+            QVERIFY2(!option->isEnabled(), qPrintable(option->objectName()));
     }
 
     void checkBoxRaisesItsHandlerOnChangeFromCode()

@@ -1,0 +1,55 @@
+#include "InitialScreenReset.h"
+
+#include "Canvas.h"
+#include "FigureLayout.h"
+#include "Grid.h"
+#include "WindowOps.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+void InitialScreenReset::resetFigure()
+{
+    FigureState& s = c_.state;
+    Controls& c = c_.controls;
+
+    // 1. The marks set their own width; memo pens start from this one.
+    c.gamen->raster().setDrawWidth(3);
+    // 2.
+    c_.objects.Shape1->setVisible(false);
+    // 3. Pens, then line colours.
+    for (QRadioButton* option : c.Option1)
+        option->setEnabled(false);
+    for (QRadioButton* option : c.Option2)
+        option->setEnabled(false);
+    // 4. Each box that changes parks its straight line through its own handler.
+    for (QCheckBox* box : c.Check1)
+        box->setChecked(false);
+    // 5.
+    setCaptionBold(c.Command3, false);
+    setCaptionBold(c.Command4, false);
+    setCaptionBold(c.Command5, false);
+    // 6.
+    s.memoMode = 0;
+    s.lineMode = 0;
+    s.lineSlot = 0;
+    s.dragTarget = DragNothing;
+    // 7.
+    c_.grid.hideGrid();
+    // 8.
+    s.traceCount = 0;
+    // 9. The default figure.
+    s.centerX = 425;
+    s.centerY = 325;
+    s.radius = 250;
+    s.handleX = s.centerX + s.radius;
+    s.handleY = float(s.centerY - s.radius);
+    s.angleP = 110;
+    s.angleA = 220;
+    s.angleB = 320;
+    s.turnsA = 0;
+    s.turnsB = 0;
+    // 10.
+    c_.layout.layoutFigure();
+}

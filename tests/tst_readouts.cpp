@@ -1,0 +1,92 @@
+#include "AngleMarks.h"
+#include "Form1.h"
+#include "Readouts.h"
+
+#include <QLabel>
+#include <QTest>
+
+class tst_readouts : public QObject
+{
+    Q_OBJECT
+private slots:
+    void readoutsFollowTheArcSideTest_data()
+    {
+        QTest::addColumn<double>("angleA");
+        QTest::addColumn<double>("angleB");
+        QTest::addColumn<double>("angleP");
+        QTest::addColumn<int>("turnsA");
+        QTest::addColumn<int>("turnsB");
+        QTest::addColumn<bool>("outside");
+        QTest::addColumn<QString>("central");
+        QTest::addColumn<QString>("inscribed");
+        QTest::newRow("initial figure") << 220.0 << 320.0 << 110.0 << 0 << 0 << true << "100"
+                                        << "50";
+        QTest::newRow("P on the arc from A to B")
+            << 220.0 << 320.0 << 270.0 << 0 << 0 << false << "260"
+            << "130";
+        QTest::newRow("angles floored before the difference")
+            << 219.9 << 320.1 << 110.0 << 0 << 0 << true << "101"
+            << "50.5";
+        QTest::newRow("A above B, P between") << 300.0 << 60.0 << 180.0 << 0 << 0 << true << "120"
+                                              << "60";
+        QTest::newRow("A above B, P at 0") << 300.0 << 60.0 << 0.0 << 0 << 0 << false << "240"
+                                           << "120";
+        QTest::newRow("turn counter of B changes nothing")
+            << 220.0 << 10.0 << 110.0 << 0 << 1 << true << "150"
+            << "75";
+        QTest::newRow("without the turn") << 220.0 << 10.0 << 110.0 << 0 << 0 << true << "150"
+                                          << "75";
+        QTest::newRow("turn counter of A changes nothing")
+            << 350.0 << 100.0 << 200.0 << -1 << 0 << true << "110"
+            << "55";
+        QTest::newRow("A and B in the same degree")
+            << 100.2 << 100.7 << 200.0 << 0 << 0 << true << "0"
+            << "0";
+        QTest::newRow("half below one keeps its leading zero")
+            << 10.0 << 11.0 << 200.0 << 0 << 0 << true << "1"
+            << "0.5";
+        QTest::newRow("A equal to B") << 150.0 << 150.0 << 10.0 << 0 << 0 << false << "360"
+                                      << "180";
+        QTest::newRow("P exactly on A") << 220.0 << 320.0 << 220.0 << 0 << 0 << false << "260"
+                                        << "130";
+        QTest::newRow("P exactly on B") << 220.0 << 320.0 << 320.0 << 0 << 0 << false << "260"
+                                        << "130";
+        QTest::newRow("P at 0 counts as below A")
+            << 220.0 << 320.0 << 0.0 << 0 << 0 << true << "100"
+            << "50";
+    }
+    void readoutsFollowTheArcSideTest()
+    {
+        QFETCH(double, angleA);
+        QFETCH(double, angleB);
+        QFETCH(double, angleP);
+        QFETCH(int, turnsA);
+        QFETCH(int, turnsB);
+        QFETCH(bool, outside);
+        QFETCH(QString, central);
+        QFETCH(QString, inscribed);
+        Form1 form;
+        FigureState& s = form.state();
+        s.angleA = angleA;
+        s.angleB = angleB;
+        s.angleP = angleP;
+        s.turnsA = Integer(turnsA);
+        s.turnsB = Integer(turnsB);
+        QCOMPARE(pOutsideArcAB(s), outside);
+        // The marks choose the filler, so what they leave on the read-outs is what counts.
+        form.angleMarks().drawAngleMarks();
+        QCOMPARE(form.controls().Label5[0]->text(), central);
+        QCOMPARE(form.controls().Label5[1]->text(), inscribed);
+    }
+
+    void hiddenReadoutsHoldTheCurrentValue()
+    {
+        Form1 form;
+        QVERIFY(form.controls().Label5[0]->isHidden());
+        QCOMPARE(form.controls().Label5[0]->text(), QStringLiteral("100"));
+        QCOMPARE(form.controls().Label5[1]->text(), QStringLiteral("50"));
+    }
+};
+
+QTEST_MAIN(tst_readouts)
+#include "tst_readouts.moc"
