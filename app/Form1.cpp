@@ -3,11 +3,13 @@
 #include "AngleMarks.h"
 #include "AngleReadouts.h"
 #include "Canvas.h"
+#include "FigureDrag.h"
 #include "FigureLayout.h"
 #include "FormDescription.h"
 #include "Grid.h"
 #include "InitialScreenReset.h"
 #include "Palette.h"
+#include "PointerRouting.h"
 #include "StraightLines.h"
 #include "WindowOps.h"
 
@@ -100,6 +102,10 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     lines_ = std::make_unique<StraightLines>(StraightLines::Context{state_, o_});
     reset_ = std::make_unique<InitialScreenReset>(
         InitialScreenReset::Context{state_, c_, o_, *grid_, *layout_});
+    drag_ = std::make_unique<FigureDrag>(
+        FigureDrag::Context{state_, raster, o_, *readouts_, *marks_, *layout_, c_.Check3});
+    routing_ = std::make_unique<PointerRouting>(
+        PointerRouting::Context{state_, raster, o_.Shape1, *marks_, *drag_});
     connectHandlers();
     formLoad();
 }
@@ -278,6 +284,14 @@ void Form1::setTabOrder()
 
 void Form1::connectHandlers()
 {
+    // The canvas is the one place where pointer events enter.
+    connect(c_.gamen, &Canvas::pointerDown, this,
+            [this](int button, float x, float y) { routing_->pointerDown(button, x, y); });
+    connect(c_.gamen, &Canvas::pointerMove, this,
+            [this](int, float x, float y) { routing_->pointerMove(x, y); });
+    connect(c_.gamen, &Canvas::pointerUp, this,
+            [this](int, float x, float y) { routing_->pointerUp(x, y); });
+
     // Option buttons raise their handler only when they become selected, from code or by
     // the user; unselecting raises nothing.
     for (int i = 0; i < 4; ++i) {

@@ -10,9 +10,11 @@
 
 class AngleMarks;
 class AngleReadouts;
+class FigureDrag;
 class FigureLayout;
 class Grid;
 class InitialScreenReset;
+class PointerRouting;
 class StraightLines;
 
 // The one window: builds its controls and canvas objects from the design tables,
@@ -35,6 +37,8 @@ public:
     InitialScreenReset& initialScreenReset() { return *reset_; }
     Grid& grid() { return *grid_; }
     StraightLines& straightLines() { return *lines_; }
+    FigureDrag& figureDrag() { return *drag_; }
+    PointerRouting& pointerRouting() { return *routing_; }
 
 private:
     void buildControls();
@@ -52,4 +56,6 @@ private:
     std::unique_ptr<Grid> grid_;
     std::unique_ptr<StraightLines> lines_;
     std::unique_ptr<InitialScreenReset> reset_;
+    std::unique_ptr<FigureDrag> drag_;
+    std::unique_ptr<PointerRouting> routing_;
 };

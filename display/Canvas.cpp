@@ -45,7 +45,7 @@ Canvas::Canvas(QWidget* parent) : QWidget(parent)
     setMouseTracking(true);                // moves arrive with no button held too
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("gamen"));
-    raster_.setChangeListener([this](const QRect& r) { update(r); });
+    raster_.setChangeListener([this](const QRect& r) { damage(r); });
 }
 
 Canvas::~Canvas() = default;
@@ -74,7 +74,23 @@ void Canvas::objectChanged(void* canvas, const QRectF& area)
     auto* self = static_cast<Canvas*>(canvas);
     const QRectF visible = area.intersected(QRectF(self->rect()));
     if (!visible.isEmpty())
-        self->update(visible.toAlignedRect());
+        self->damage(visible.toAlignedRect());
+}
+
+void Canvas::damage(const QRect& area)
+{
+    if (area.isEmpty())
+        return;
+    // A handler changes many things; the widget is asked to repaint once, after it.
+    if (pending_.isEmpty())
+        QMetaObject::invokeMethod(this, &Canvas::requestRepaint, Qt::QueuedConnection);
+    pending_ += area;
+}
+
+void Canvas::requestRepaint()
+{
+    update(pending_);
+    pending_ = QRegion();
 }
 
 void Canvas::render(QPainter& painter, const QRect& area)

@@ -3,6 +3,7 @@
 #include "FigureObjects.h"
 #include "Raster.h"
 
+#include <QRegion>
 #include <QWidget>
 
 #include <memory>
@@ -53,7 +54,10 @@ private:
     FigureObject* insert(std::unique_ptr<FigureObject> object, size_t index);
     size_t indexOf(const FigureObject* object) const;
     static void objectChanged(void* canvas, const QRectF& area);
+    void damage(const QRect& area);
+    void requestRepaint();
 
     Raster raster_;
     std::vector<std::unique_ptr<FigureObject>> objects_;
+    QRegion pending_; // changed since the last repaint request
 };

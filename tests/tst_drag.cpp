@@ -1,0 +1,376 @@
+#include "Canvas.h"
+#include "FigureDrag.h"
+#include "FigureLayout.h"
+#include "Form1.h"
+#include "Geometry.h"
+#include "Palette.h"
+#include "PointerRouting.h"
+
+#include <QCheckBox>
+#include <QTest>
+
+namespace
+{
+
+constexpr int left = Canvas::LeftButton;
+constexpr int right = Canvas::RightButton;
+constexpr int middle = Canvas::MiddleButton;
+
+QRgb pixel(Form1& form, int x, int y)
+{
+    return form.controls().gamen->raster().image().pixel(x, y);
+}
+
+// A pointer position that reads as the angle theta about O (0 < theta < 360, not 90 or
+// 270): the inverse of the pointer-angle conversion, half-plane by half-plane.
+QPointF pointerAt(double theta, double distance = 200)
+{
+    const bool leftOfO = theta > 90 && theta < 270;
+    const double a = (theta - (leftOfO ? 180 : theta > 270 ? 360 : 0)) * 3.14 / 180;
+    if (leftOfO)
+        return {425 - distance * std::cos(a), 325 + distance * std::sin(a)};
+    return {425 + distance * std::cos(a), 325 - distance * std::sin(a)};
+}
+
+// The pixel 15 pixels from P along the bisector of the angle APB.
+QPoint insideAngleAtP(const FigureState& s)
+{
+    const double toAx = s.ax - s.px, toAy = s.ay - s.py, toBx = s.bx - s.px, toBy = s.by - s.py;
+    const double na = std::hypot(toAx, toAy), nb = std::hypot(toBx, toBy);
+    const double bx = toAx / na + toBx / nb, by = toAy / na + toBy / nb;
+    const double n = std::hypot(bx, by);
+    return {int(std::lround(s.px + 15 * bx / n)), int(std::lround(s.py + 15 * by / n))};
+}
+
+void setFigure(Form1& form, double angleA, double angleB, double angleP)
+{
+    FigureState& s = form.state();
+    s.angleA = angleA;
+    s.angleB = angleB;
+    s.angleP = angleP;
+    form.layout().layoutFigure();
+}
+
+// One drag gesture through the real routing: press on the point, moves, release.
+void drag(Form1& form, QPointF from, std::initializer_list<QPointF> moves)
+{
+    PointerRouting& r = form.pointerRouting();
+    r.pointerDown(left, float(from.x()), float(from.y()));
+    for (const QPointF& p : moves)
+        r.pointerMove(float(p.x()), float(p.y()));
+    const QPointF last = moves.size() ? *(moves.end() - 1) : from;
+    r.pointerUp(float(last.x()), float(last.y()));
+}
+
+QPointF pointA(Form1& form)
+{
+    return {form.state().ax, form.state().ay};
+}
+QPointF pointB(Form1& form)
+{
+    return {form.state().bx, form.state().by};
+}
+
+} // namespace
+
+class tst_drag : public QObject
+{
+    Q_OBJECT
+private slots:
+    void hitTest_data()
+    {
+        QTest::addColumn<QPointF>("p");
+        QTest::addColumn<QPointF>("a");
+        QTest::addColumn<QPointF>("b");
+        QTest::addColumn<QPointF>("press");
+        QTest::addColumn<int>("target");
+        const QPointF far(2000, 2000);
+        QTest::newRow("P, box corner included")
+            << QPointF(300, 200) << far << far << QPointF(350, 250) << 1;
+        QTest::newRow("P, other corner")
+            << QPointF(300, 200) << far << far << QPointF(250, 150) << 1;
+        QTest::newRow("P, 50.5 misses")
+            << QPointF(300, 200) << far << far << QPointF(350.5, 200) << 0;
+        QTest::newRow("P, 50.5 below misses")
+            << QPointF(300, 200) << far << far << QPointF(300, 250.5) << 0;
+        QTest::newRow("A over P") << QPointF(300, 200) << QPointF(340, 200) << far
+                                  << QPointF(320, 200) << 2;
+        QTest::newRow("B over A") << far << QPointF(300, 300) << QPointF(340, 300)
+                                  << QPointF(320, 300) << 3;
+        QTest::newRow("B over A, swapped")
+            << far << QPointF(340, 300) << QPointF(300, 300) << QPointF(320, 300) << 3;
+        QTest::newRow("handle over B") << far << far << QPointF(660, 90) << QPointF(670, 80) << 4;
+        QTest::newRow("handle box corner") << far << far << far << QPointF(695, 95) << 4;
+        QTest::newRow("handle box, 20.5 misses") << far << far << far << QPointF(695.5, 75) << 0;
+        QTest::newRow("handle box centred on its corner, not its middle")
+            << far << far << far << QPointF(679, 55) << 4;
+        QTest::newRow("nothing") << far << far << far << QPointF(100, 600) << 0;
+    }
+    void hitTest()
+    {
+        QFETCH(QPointF, p);
+        QFETCH(QPointF, a);
+        QFETCH(QPointF, b);
+        QFETCH(QPointF, press);
+        QFETCH(int, target);
+        Form1 form;
+        FigureState& s = form.state();
+        s.px = p.x();
+        s.py = p.y();
+        s.ax = a.x();
+        s.ay = a.y();
+        s.bx = b.x();
+        s.by = b.y();
+        s.dragTarget = DragB; // every press starts from nothing
+        form.pointerRouting().pointerDown(left, float(press.x()), float(press.y()));
+        QCOMPARE(int(s.dragTarget), target);
+        form.pointerRouting().pointerUp(0, 0);
+        QCOMPARE(int(s.dragTarget), 0);
+    }
+
+    void pointerAngle_data()
+    {
+        QTest::addColumn<QPointF>("position");
+        QTest::addColumn<double>("angle");
+        QTest::newRow("O itself") << QPointF(425, 325) << 90.0;
+        QTest::newRow("above O") << QPointF(425, 100) << 90.0;
+        QTest::newRow("below O") << QPointF(425, 500) << 270.0;
+        QTest::newRow("right of O") << QPointF(600, 325) << 0.0;
+        QTest::newRow("left of O") << QPointF(200, 325) << 180.0;
+        QTest::newRow("up right") << QPointF(525, 225) << 45.0228246533569;
+        QTest::newRow("down right") << QPointF(525, 425) << 314.9771753466431;
+        QTest::newRow("up left") << QPointF(325, 225) << 134.9771753466431;
+        QTest::newRow("down left") << QPointF(325, 425) << 225.0228246533569;
+        QTest::newRow("overshoot above, right") << QPointF(425 + 1e-7, -1e2) << 90.0456492;
+        QTest::newRow("overshoot below, right") << QPointF(425 + 1e-7, 750) << 269.9543507;
+        QTest::newRow("far outside") << QPointF(-1e6, 325) << 180.0;
+    }
+    void pointerAngle()
+    {
+        QFETCH(QPointF, position);
+        QFETCH(double, angle);
+        Form1 form;
+        const double actual = ::pointerAngle(form.state(), position.x(), position.y());
+        QVERIFY2(std::fabs(actual - angle) < 1e-6, qPrintable(QString::number(actual, 'g', 12)));
+    }
+
+    void pointFollowsThePointerDirection()
+    {
+        Form1 form;
+        const FigureState& s = form.state();
+        // The press need not be on P itself; the distance from O plays no part.
+        drag(form, {s.px + 30, s.py + 30}, {pointerAt(200, 37)});
+        QVERIFY(std::fabs(s.angleP - 200) < 1e-3);
+        QCOMPARE(form.objects().Line1[3]->x1(), float(s.px));
+        QCOMPARE(form.objects().Line1[2]->y1(), float(s.py));
+        const Point c = pointOnCircle(s, s.angleP + 180);
+        QCOMPARE(form.objects().Line1[2]->x2(), float(c.x));
+        QCOMPARE(form.objects().Label2[0]->left(),
+                 float(labelPlace(s, s.angleP, double(s.radius) + 40).x));
+        QCOMPARE(form.objects().Label2[4]->top(),
+                 float(labelPlace(s, s.angleP + 180, double(s.radius) + 30).y));
+        // A, B and their objects stay.
+        QCOMPARE(s.angleA, 220.0);
+        QCOMPARE(form.objects().Line1[0]->x2(), float(s.ax));
+    }
+
+    // Each row: A and B as set, then single moves of A (or B) to the listed angles.
+    void turnCounters_data()
+    {
+        QTest::addColumn<bool>("moveA");
+        QTest::addColumn<double>("angleA");
+        QTest::addColumn<double>("angleB");
+        QTest::addColumn<QList<double>>("moves");
+        QTest::addColumn<QList<int>>("turns");
+        QTest::newRow("A across 0 clockwise and back, B at 100")
+            << true << 10.0 << 100.0 << QList<double>{350, 10} << QList<int>{-1, 0};
+        QTest::newRow("A across 0 and back, B at 5")
+            << true << 10.0 << 5.0 << QList<double>{350, 10} << QList<int>{-1, 0};
+        QTest::newRow("A ending below B clears the turn")
+            << true << 10.0 << 100.0 << QList<double>{350, 40} << QList<int>{-1, 0};
+        QTest::newRow("B across 0, A above 10")
+            << false << 10.5 << 350.0 << QList<double>{10} << QList<int>{1};
+        QTest::newRow("B across 0, A below 10")
+            << false << 9.0 << 350.0 << QList<double>{10} << QList<int>{0};
+        QTest::newRow("B across 0 and back")
+            << false << 220.0 << 350.0 << QList<double>{10, 350} << QList<int>{1, 0};
+    }
+    void turnCounters()
+    {
+        QFETCH(bool, moveA);
+        QFETCH(double, angleA);
+        QFETCH(double, angleB);
+        QFETCH(QList<double>, moves);
+        QFETCH(QList<int>, turns);
+        Form1 form;
+        setFigure(form, angleA, angleB, 180);
+        const FigureState& s = form.state();
+        PointerRouting& r = form.pointerRouting();
+        // Press on the point, away from the other one if their boxes overlap.
+        const QPointF own = moveA ? pointA(form) : pointB(form);
+        const QPointF other = moveA ? pointB(form) : pointA(form);
+        const QPointF away = own - other;
+        const double n = std::hypot(away.x(), away.y());
+        const QPointF start = n < 100 ? own + away * (45 / n) : own;
+        r.pointerDown(left, float(start.x()), float(start.y()));
+        QCOMPARE(int(s.dragTarget), moveA ? 2 : 3);
+        for (qsizetype i = 0; i < moves.size(); ++i) {
+            const QPointF p = pointerAt(moves[i]);
+            r.pointerMove(float(p.x()), float(p.y()));
+            QCOMPARE(int(moveA ? s.turnsA : s.turnsB), turns[i]);
+        }
+    }
+
+    void handleBand_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<float>("radius");
+        QTest::newRow("75 from O changes nothing") << 500.0 << 250.0f;
+        QTest::newRow("275 from O changes nothing") << 700.0 << 250.0f;
+        QTest::newRow("76 from O") << 501.0 << 76.0f;
+        QTest::newRow("274 from O") << 699.0 << 274.0f;
+        QTest::newRow("left of O") << 100.0 << 250.0f;
+    }
+    void handleBand()
+    {
+        QFETCH(double, x);
+        QFETCH(float, radius);
+        Form1 form;
+        const FigureState& s = form.state();
+        drag(form, {675, 75}, {QPointF(x, 999)});
+        QCOMPARE(s.radius, radius);
+        QCOMPARE(s.handleX, double(s.centerX + radius));
+        QCOMPARE(s.handleY, float(s.centerY - radius));
+        QCOMPARE(form.objects().Shape3->left(), float(s.handleX));
+        QCOMPARE(form.objects().Shape3->top(), s.handleY);
+        for (const Point& p : {Point{s.px, s.py}, Point{s.ax, s.ay}, Point{s.bx, s.by}})
+            QVERIFY(std::fabs(std::hypot(p.x - 425, p.y - 325) - radius) < 1e-3);
+    }
+
+    void handleDragClearsEvenWithNonClearAndParksLinesAndTraces()
+    {
+        Form1 form;
+        form.controls().Check3->setChecked(true);
+        Raster& raster = form.controls().gamen->raster();
+        raster.setDrawWidth(5);
+        raster.line(20, 620, 300, 620, Green);
+        LineObject* line = form.objects().Line4[0];
+        line->setX1(100);
+        line->setX2(200);
+        form.state().traceCount = 3;
+        drag(form, {675, 75}, {QPointF(600, 0)});
+        QCOMPARE(form.state().radius, 175.0f);
+        QCOMPARE(pixel(form, 100, 620), paletteRgb(White));
+        QCOMPARE(line->x1(), 1000.0f);
+        QCOMPARE(form.state().traceCount, Integer{3});
+    }
+
+    void marksFollowTheDrag_data()
+    {
+        QTest::addColumn<bool>("nonClear");
+        QTest::newRow("cleared at every step") << false;
+        QTest::newRow("nonClear keeps earlier marks") << true;
+    }
+    void marksFollowTheDrag()
+    {
+        QFETCH(bool, nonClear);
+        Form1 form;
+        form.controls().Check3->setChecked(nonClear);
+        const FigureState& s = form.state();
+        QCOMPARE(pixel(form, 343, 110), paletteRgb(Red)); // the mark at P at 110 degrees
+        drag(form, {s.px, s.py}, {pointerAt(60)});
+        QVERIFY(std::fabs(s.angleP - 60) < 1e-3);
+        const QPoint inside = insideAngleAtP(s);
+        QCOMPARE(pixel(form, inside.x(), inside.y()), paletteRgb(Red));
+        QCOMPARE(pixel(form, 343, 110), paletteRgb(nonClear ? Red : White));
+    }
+
+    void rightPressDuringDragKeepsTheDragUntilARelease()
+    {
+        Form1 form;
+        const FigureState& s = form.state();
+        PointerRouting& r = form.pointerRouting();
+        Raster& raster = form.controls().gamen->raster();
+        r.pointerDown(left, float(s.px), float(s.py));
+        r.pointerMove(float(pointerAt(150).x()), float(pointerAt(150).y()));
+        raster.setDrawWidth(4);
+        raster.line(10, 620, 200, 620, Blue); // something a clear removes
+        r.pointerDown(right, 10, 10);
+        QCOMPARE(pixel(form, 100, 620), paletteRgb(White));
+        QCOMPARE(int(s.dragTarget), 1);
+        r.pointerMove(float(pointerAt(160).x()), float(pointerAt(160).y()));
+        const double dragged = s.angleP;
+        QVERIFY(dragged > 160);
+        r.pointerUp(10, 10); // the right button's release ends the drag
+        QCOMPARE(int(s.dragTarget), 0);
+        r.pointerMove(float(pointerAt(170).x()), float(pointerAt(170).y()));
+        QCOMPARE(s.angleP, dragged);
+    }
+
+    void lastPositionAndCursor()
+    {
+        Form1 form;
+        FigureState& s = form.state();
+        PointerRouting& r = form.pointerRouting();
+        const FigureState before = s;
+        r.pointerDown(middle, 12.5f, 30);
+        QCOMPARE(s.lastX, 12.5);
+        QCOMPARE(s.lastY, 30.0);
+        QCOMPARE(s.dragTarget, before.dragTarget);
+        r.pointerMove(100, 200); // no button held
+        QCOMPARE(s.lastX, 100.0);
+        QCOMPARE(form.objects().Shape1->left(), 100 - 57 / 2.0f);
+        QCOMPARE(form.objects().Shape1->top(), 200 - 41 / 2.0f);
+        r.pointerUp(300, 300);
+        QCOMPARE(s.lastX, 100.0); // a release never records the position
+        QCOMPARE(s.angleP, before.angleP);
+    }
+
+    void pressAndReleaseWithoutMoveChangesNothing()
+    {
+        Form1 form;
+        const FigureState& s = form.state();
+        const QImage image = form.controls().gamen->raster().image().copy();
+        const double px = s.px, angleP = s.angleP;
+        drag(form, {s.px, s.py}, {});
+        QCOMPARE(s.px, px);
+        QCOMPARE(s.angleP, angleP);
+        QCOMPARE(form.controls().gamen->raster().image(), image);
+    }
+
+    void farOutsideAndOnO()
+    {
+        Form1 form;
+        const FigureState& s = form.state();
+        drag(form, {s.px, s.py}, {QPointF(1e6, -1e6), QPointF(425, 325), QPointF(-1e6, 1e6)});
+        QVERIFY(s.angleP >= 0 && s.angleP < 360);
+        QVERIFY(std::isfinite(s.px) && std::isfinite(s.py));
+    }
+
+    void realPointerEvents()
+    {
+        Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        Canvas* canvas = form.controls().gamen;
+        const FigureState& s = form.state();
+        const QPoint onP(int(s.px), int(s.py));
+        QTest::mousePress(canvas, Qt::LeftButton, {}, onP);
+        QCOMPARE(int(s.dragTarget), 1);
+        QTest::mouseMove(canvas, QPoint(100, 325));
+        QCOMPARE(s.angleP, 180.0);
+        QTest::mouseMove(canvas, QPoint(-40, 300)); // outside the canvas, still dragging
+        QVERIFY(s.angleP < 180);
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(-40, 325));
+        QCOMPARE(int(s.dragTarget), 0);
+        QCOMPARE(s.lastX, -40.0);
+        // The repainted widget shows the new mark at P.
+        QCoreApplication::processEvents();
+        const QImage shot = canvas->grab().toImage();
+        const QPoint inside = insideAngleAtP(s);
+        QCOMPARE(shot.pixel(inside), paletteRgb(Red));
+    }
+};
+
+QTEST_MAIN(tst_drag)
+#include "tst_drag.moc"
