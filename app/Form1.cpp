@@ -3,6 +3,7 @@
 #include "AngleMarks.h"
 #include "AngleReadouts.h"
 #include "Canvas.h"
+#include "DisplayToggles.h"
 #include "FigureDrag.h"
 #include "FigureLayout.h"
 #include "FormDescription.h"
@@ -11,6 +12,7 @@
 #include "Palette.h"
 #include "PointerRouting.h"
 #include "StraightLines.h"
+#include "Traces.h"
 #include "WindowOps.h"
 
 #include <QButtonGroup>
@@ -106,6 +108,9 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
         FigureDrag::Context{state_, raster, o_, *readouts_, *marks_, *layout_, c_.Check3});
     routing_ = std::make_unique<PointerRouting>(
         PointerRouting::Context{state_, raster, o_.Shape1, *marks_, *drag_});
+    traces_ = std::make_unique<Traces>(Traces::Context{state_, o_});
+    toggles_ = std::make_unique<DisplayToggles>(
+        DisplayToggles::Context{raster, o_, *marks_, c_.Check2, c_.Label5, c_.Label6, c_.Check4});
     connectHandlers();
     formLoad();
 }
@@ -302,6 +307,14 @@ void Form1::connectHandlers()
     }
     connect(c_.Command1, &QPushButton::clicked, this, [this] { reset_->resetFigure(); });
     connect(c_.Command4, &QPushButton::clicked, this, [this] { grid_->toggleGrid(); });
+    for (int i = 0; i < 2; ++i) {
+        connect(c_.Command7[i], &QPushButton::clicked, this,
+                [this, i] { traces_->traceButtonClicked(i); });
+        connect(c_.Check2[i], &QCheckBox::toggled, this,
+                [this, i] { toggles_->readoutToggled(i); });
+    }
+    connect(c_.Check4, &QCheckBox::toggled, this, [this] { toggles_->auxiliaryLineToggled(); });
+    connect(c_.Check5, &QCheckBox::toggled, this, [this] { toggles_->arcBandToggled(); });
 }
 
 void Form1::formLoad()

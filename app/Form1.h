@@ -10,12 +10,14 @@
 
 class AngleMarks;
 class AngleReadouts;
+class DisplayToggles;
 class FigureDrag;
 class FigureLayout;
 class Grid;
 class InitialScreenReset;
 class PointerRouting;
 class StraightLines;
+class Traces;
 
 // The one window: builds its controls and canvas objects from the design tables,
 // connects every handler and runs start-up. The logic lives in the subsystems.
@@ -39,6 +41,8 @@ public:
     StraightLines& straightLines() { return *lines_; }
     FigureDrag& figureDrag() { return *drag_; }
     PointerRouting& pointerRouting() { return *routing_; }
+    Traces& traces() { return *traces_; }
+    DisplayToggles& displayToggles() { return *toggles_; }
 
 private:
     void buildControls();
@@ -58,4 +62,6 @@ private:
     std::unique_ptr<InitialScreenReset> reset_;
     std::unique_ptr<FigureDrag> drag_;
     std::unique_ptr<PointerRouting> routing_;
+    std::unique_ptr<Traces> traces_;
+    std::unique_ptr<DisplayToggles> toggles_;
 };
