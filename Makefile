@@ -1,8 +1,9 @@
 # The two commands of the README. Each installs what is missing, configures and builds.
 BUILD ?= build
+SANITIZED ?= build-sanitized
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps format
+.PHONY: run test build build-sanitized deps format
 
 deps:
 	@bash scripts/install-deps.sh
@@ -11,11 +12,19 @@ build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# The same code with AddressSanitizer and UndefinedBehaviorSanitizer.
+build-sanitized: deps
+	@cmake -S . -B $(SANITIZED) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DINSCRIBED_SANITIZE=ON >/dev/null
+	@cmake --build $(SANITIZED) -j $(JOBS)
+
 run: build
 	@$(BUILD)/app/inscribed-angle
 
-test: build
+# Every test, in the plain build and again under the sanitizers.
+test: build build-sanitized
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(SANITIZED) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
