@@ -1,10 +1,12 @@
 #include "Canvas.h"
 #include "Form1.h"
 #include "Palette.h"
+#include "PointerRouting.h"
 #include "TextInput.h"
 #include "WindowPrinter.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QInputDialog>
 #include <QLabel>
@@ -17,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <optional>
 
 namespace
@@ -98,6 +101,32 @@ int lastDarkColumn(const QImage& image, const QRect& area)
         if (darkPixels(image, QRect(x, area.top(), 1, area.height())) > 0)
             return x;
     return -1;
+}
+
+// A pointer position that reads as the angle theta about O (0 < theta < 90).
+QPointF pointerAt(double theta)
+{
+    const double a = theta * 3.14 / 180;
+    return {425 + 200 * std::cos(a), 325 - 200 * std::sin(a)};
+}
+
+// A pixel inside the mark at P: 15 pixels from P along the bisector of the angle APB.
+QPoint insideAngleAtP(const FigureState& s)
+{
+    const double toAx = s.ax - s.px, toAy = s.ay - s.py, toBx = s.bx - s.px, toBy = s.by - s.py;
+    const double na = std::hypot(toAx, toAy), nb = std::hypot(toBx, toBy);
+    const double bx = toAx / na + toBx / nb, by = toAy / na + toBy / nb;
+    const double n = std::hypot(bx, by);
+    return {int(std::lround(s.px + 15 * bx / n)), int(std::lround(s.py + 15 * by / n))};
+}
+
+void dragP(Form1& form, QPointF to)
+{
+    const FigureState& s = form.state();
+    PointerRouting& r = form.pointerRouting();
+    r.pointerDown(Canvas::LeftButton, float(s.px), float(s.py));
+    r.pointerMove(float(to.x()), float(to.y()));
+    r.pointerUp(float(to.x()), float(to.y()));
 }
 
 QString tool(const char* name)
@@ -280,6 +309,54 @@ private slots:
         QCOMPARE(raster.image().pixel(200, 100), paletteRgb(Blue));
         QCOMPARE(raster.image().pixel(200, 400), paletteRgb(Green));
         QCOMPARE(raster.image().pixel(200, 500), paletteRgb(White));
+    }
+
+    void figureClearsRestoreThePrint_data()
+    {
+        QTest::addColumn<QString>("after");
+        QTest::newRow("drag P") << QStringLiteral("drag");
+        QTest::newRow("drag P with nonClear") << QStringLiteral("drag nonClear");
+        QTest::newRow("initial screen") << QStringLiteral("reset");
+        QTest::newRow("right button") << QStringLiteral("right");
+        QTest::newRow("rubbed out, then right button") << QStringLiteral("rub right");
+    }
+    void figureClearsRestoreThePrint()
+    {
+        QFETCH(QString, after);
+        Fixture f(QStringLiteral("A"));
+        Raster& raster = f.raster();
+        const FigureState& s = f.form.state();
+        dragP(f.form, pointerAt(60));
+        const QPoint printedMark = insideAngleAtP(s);
+        QCOMPARE(raster.image().pixel(printedMark), paletteRgb(Red));
+        raster.setDrawWidth(3);
+        raster.line(10, 620, 200, 620, Blue); // a stroke on the canvas
+        f.print();
+        const QImage printed = raster.image().copy();
+
+        PointerRouting& r = f.form.pointerRouting();
+        if (after.startsWith(QStringLiteral("drag"))) {
+            f.form.controls().Check3->setChecked(after.endsWith(QStringLiteral("nonClear")));
+            dragP(f.form, pointerAt(30));
+            QCOMPARE(raster.image().pixel(insideAngleAtP(s)), paletteRgb(Red)); // the new mark
+        } else if (after == QStringLiteral("reset")) {
+            f.form.controls().Command1->click();
+            QCOMPARE(s.angleP, 110.0);
+            QCOMPARE(raster.image().pixel(343, 110), paletteRgb(Red)); // the start's mark
+        } else {
+            if (after.startsWith(QStringLiteral("rub"))) {
+                raster.setDrawWidth(20);
+                raster.line(10, 620, 200, 620, White);
+                QCOMPARE(raster.image().pixel(100, 620), paletteRgb(White));
+            }
+            r.pointerDown(Canvas::RightButton, 10, 10);
+            r.pointerUp(10, 10);
+            QCOMPARE(raster.image(), printed);
+        }
+        // What the page showed stays behind the figure: the old mark and the stroke.
+        QCOMPARE(raster.image().pixel(printedMark), paletteRgb(Red));
+        QCOMPARE(raster.image().pixel(100, 620), paletteRgb(Blue));
+        QCOMPARE(raster.background(), printed);
     }
 
     void pdfHoldsOneLandscapePageWithTheName()
