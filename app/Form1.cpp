@@ -13,8 +13,8 @@
 #include "PointerRouting.h"
 #include "PrintAndExit.h"
 #include "StraightLines.h"
-#include "Traces.h"
 #include "TextInput.h"
+#include "Traces.h"
 #include "WindowOps.h"
 #include "WindowPrinter.h"
 

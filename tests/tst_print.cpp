@@ -317,6 +317,7 @@ private slots:
         QTest::newRow("drag P") << QStringLiteral("drag");
         QTest::newRow("drag P with nonClear") << QStringLiteral("drag nonClear");
         QTest::newRow("initial screen") << QStringLiteral("reset");
+        QTest::newRow("arc band box on and off") << QStringLiteral("arc band");
         QTest::newRow("right button") << QStringLiteral("right");
         QTest::newRow("rubbed out, then right button") << QStringLiteral("rub right");
     }
@@ -343,6 +344,10 @@ private slots:
             f.form.controls().Command1->click();
             QCOMPARE(s.angleP, 110.0);
             QCOMPARE(raster.image().pixel(343, 110), paletteRgb(Red)); // the start's mark
+        } else if (after == QStringLiteral("arc band")) {
+            f.form.controls().Check5->setChecked(true);
+            f.form.controls().Check5->setChecked(false);
+            QCOMPARE(raster.image(), printed);
         } else {
             if (after.startsWith(QStringLiteral("rub"))) {
                 raster.setDrawWidth(20);
