@@ -11,9 +11,12 @@
 #include "InitialScreenReset.h"
 #include "Palette.h"
 #include "PointerRouting.h"
+#include "PrintAndExit.h"
 #include "StraightLines.h"
+#include "TextInput.h"
 #include "Traces.h"
 #include "WindowOps.h"
+#include "WindowPrinter.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -81,7 +84,9 @@ public:
 
 } // namespace
 
-Form1::Form1(QWidget* parent) : QWidget(parent)
+Form1::Form1(QWidget* parent) : Form1(PrintDevices{}, parent) {}
+
+Form1::Form1(PrintDevices devices, QWidget* parent) : QWidget(parent), devices_(std::move(devices))
 {
     installFontSubstitutions();
     setObjectName(QStringLiteral("Form1"));
@@ -111,6 +116,12 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     traces_ = std::make_unique<Traces>(Traces::Context{state_, o_});
     toggles_ = std::make_unique<DisplayToggles>(
         DisplayToggles::Context{raster, o_, *marks_, c_.Check2, c_.Label5, c_.Label6, c_.Check4});
+    if (!devices_.input)
+        devices_.input = std::make_unique<DialogTextInput>(this);
+    if (!devices_.printer)
+        devices_.printer = std::make_unique<QtWindowPrinter>(QtWindowPrinter::systemPrinter(this));
+    printAndExit_ = std::make_unique<PrintAndExit>(
+        PrintAndExit::Context{*this, *c_.gamen, *o_.Label7, *devices_.input, *devices_.printer});
     connectHandlers();
     formLoad();
 }
@@ -315,6 +326,8 @@ void Form1::connectHandlers()
     }
     connect(c_.Check4, &QCheckBox::toggled, this, [this] { toggles_->auxiliaryLineToggled(); });
     connect(c_.Check5, &QCheckBox::toggled, this, [this] { toggles_->arcBandToggled(); });
+    connect(c_.Command6, &QPushButton::clicked, this, [this] { printAndExit_->printWithName(); });
+    connect(c_.Command2, &QPushButton::clicked, this, [this] { printAndExit_->exitProgram(); });
 }
 
 void Form1::formLoad()

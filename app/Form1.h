@@ -16,8 +16,18 @@ class FigureLayout;
 class Grid;
 class InitialScreenReset;
 class PointerRouting;
+class PrintAndExit;
 class StraightLines;
 class Traces;
+class TextInput;
+class WindowPrinter;
+
+// Where printing asks for the name and sends the page. Left empty, the window uses the
+// dialog on the screen and the system's printer; tests put scripted ones here.
+struct PrintDevices {
+    std::unique_ptr<TextInput> input;
+    std::unique_ptr<WindowPrinter> printer;
+};
 
 // The one window: builds its controls and canvas objects from the design tables,
 // connects every handler and runs start-up. The logic lives in the subsystems.
@@ -26,6 +36,7 @@ class Form1 : public QWidget
     Q_OBJECT
 public:
     explicit Form1(QWidget* parent = nullptr);
+    explicit Form1(PrintDevices devices, QWidget* parent = nullptr);
     ~Form1() override;
 
     FigureState& state() { return state_; }
@@ -64,4 +75,6 @@ private:
     std::unique_ptr<PointerRouting> routing_;
     std::unique_ptr<Traces> traces_;
     std::unique_ptr<DisplayToggles> toggles_;
+    PrintDevices devices_;
+    std::unique_ptr<PrintAndExit> printAndExit_;
 };

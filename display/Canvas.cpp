@@ -93,7 +93,7 @@ void Canvas::requestRepaint()
     pending_ = QRegion();
 }
 
-void Canvas::render(QPainter& painter, const QRect& area)
+void Canvas::render(QPainter& painter, const QRect& area, const LabelObject* legible)
 {
     // Order matters: the persistent image lies under every figure object, and the
     // objects are painted back to front so the handle ends up over everything.
@@ -103,7 +103,11 @@ void Canvas::render(QPainter& painter, const QRect& area)
     painter.setRenderHint(QPainter::Antialiasing, false);
     const QRectF areaF(area);
     for (const auto& object : objects_) {
-        if (object->visible() && object->bounds().intersects(areaF))
+        if (!object->visible() || !object->bounds().intersects(areaF))
+            continue;
+        if (object.get() == legible)
+            legible->paintWith(painter, Qt::black, Qt::white);
+        else
             object->paint(painter);
     }
     painter.restore();

@@ -36,8 +36,10 @@ public:
     // Back to front.
     const std::vector<std::unique_ptr<FigureObject>>& objects() const { return objects_; }
 
-    // Renders the image and the figure objects of area into painter, as on screen.
-    void render(QPainter& painter, const QRect& area);
+    // Renders the image and the figure objects of area into painter, as on screen. A
+    // label given as legible is painted black on white in its place in the stacking, for a
+    // page that must show what the screen hides.
+    void render(QPainter& painter, const QRect& area, const LabelObject* legible = nullptr);
 
 signals:
     void pointerDown(int button, float x, float y);

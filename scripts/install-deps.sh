@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake clang-format
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6printsupport6
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6printsupport6 qt6-translations-l10n
   fonts-ipafont-gothic fonts-ipafont-mincho
   libbenchmark-dev
   xvfb xdotool x11-xserver-utils imagemagick poppler-utils

@@ -1,0 +1,528 @@
+#include "Canvas.h"
+#include "Form1.h"
+#include "Palette.h"
+#include "PointerRouting.h"
+#include "TextInput.h"
+#include "WindowPrinter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <optional>
+
+namespace
+{
+
+const QString prefix = QStringLiteral("名前：");
+
+// Answers the name dialog from a script and remembers what it was asked.
+class ScriptedInput final : public TextInput
+{
+public:
+    explicit ScriptedInput(QString answer) : answer_(std::move(answer)) {}
+    QString ask(const QString& prompt, const QString& title) override
+    {
+        prompt_ = prompt;
+        title_ = title;
+        ++asked_;
+        return answer_;
+    }
+    QString answer_, prompt_, title_;
+    int asked_ = 0;
+};
+
+// Records what the printer is told, and ends each document with a chosen outcome.
+class RecordingPrinter final : public WindowPrinter
+{
+public:
+    void setLandscape() override { calls_ << QStringLiteral("landscape"); }
+    void printImage(const QImage& window) override
+    {
+        calls_ << QStringLiteral("image");
+        image_ = window;
+    }
+    Outcome endDocument() override
+    {
+        calls_ << QStringLiteral("end");
+        return outcome_;
+    }
+    QStringList calls_;
+    QImage image_;
+    Outcome outcome_ = Outcome::Sent;
+};
+
+struct Fixture {
+    explicit Fixture(const QString& answer)
+        : input(new ScriptedInput(answer)), printer(new RecordingPrinter),
+          form(PrintDevices{std::unique_ptr<TextInput>(input),
+                            std::unique_ptr<WindowPrinter>(printer)})
+    {
+    }
+    void print() { form.controls().Command6->click(); }
+    Raster& raster() { return form.controls().gamen->raster(); }
+    // Where the name line stands in the window.
+    QRect labelInWindow()
+    {
+        const LabelObject* label = form.objects().Label7;
+        return label->bounds().toAlignedRect().translated(form.controls().gamen->pos());
+    }
+
+    ScriptedInput* input;
+    RecordingPrinter* printer;
+    Form1 form;
+};
+
+int darkPixels(const QImage& image, const QRect& area)
+{
+    int dark = 0;
+    const QRect r = area.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    return dark;
+}
+
+// The right-most column of area holding a dark pixel, or -1.
+int lastDarkColumn(const QImage& image, const QRect& area)
+{
+    for (int x = area.right(); x >= area.left(); --x)
+        if (darkPixels(image, QRect(x, area.top(), 1, area.height())) > 0)
+            return x;
+    return -1;
+}
+
+// A pointer position that reads as the angle theta about O (0 < theta < 90).
+QPointF pointerAt(double theta)
+{
+    const double a = theta * 3.14 / 180;
+    return {425 + 200 * std::cos(a), 325 - 200 * std::sin(a)};
+}
+
+// A pixel inside the mark at P: 15 pixels from P along the bisector of the angle APB.
+QPoint insideAngleAtP(const FigureState& s)
+{
+    const double toAx = s.ax - s.px, toAy = s.ay - s.py, toBx = s.bx - s.px, toBy = s.by - s.py;
+    const double na = std::hypot(toAx, toAy), nb = std::hypot(toBx, toBy);
+    const double bx = toAx / na + toBx / nb, by = toAy / na + toBy / nb;
+    const double n = std::hypot(bx, by);
+    return {int(std::lround(s.px + 15 * bx / n)), int(std::lround(s.py + 15 * by / n))};
+}
+
+void dragP(Form1& form, QPointF to)
+{
+    const FigureState& s = form.state();
+    PointerRouting& r = form.pointerRouting();
+    r.pointerDown(Canvas::LeftButton, float(s.px), float(s.py));
+    r.pointerMove(float(to.x()), float(to.y()));
+    r.pointerUp(float(to.x()), float(to.y()));
+}
+
+QString tool(const char* name)
+{
+    return QStandardPaths::findExecutable(QString::fromLatin1(name));
+}
+
+// The program's output, or nothing when it fails.
+std::optional<QByteArray> run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return std::nullopt;
+    return process.readAllStandardOutput();
+}
+
+// Writes each document into one PDF file, as a printer would send it.
+QtWindowPrinter::Destination pdfFile(const QString& path)
+{
+    return [path](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        return true;
+    };
+}
+
+} // namespace
+
+class tst_print : public QObject
+{
+    Q_OBJECT
+private slots:
+    void emptyAnswerChangesNothing()
+    {
+        Fixture f(QString{});
+        f.raster().setDrawWidth(3);
+        f.raster().line(100, 100, 300, 100, Blue);
+        const QImage background = f.raster().background();
+        f.print();
+        QCOMPARE(f.input->asked_, 1);
+        QCOMPARE(f.form.objects().Label7->caption(), QString());
+        QVERIFY(f.printer->calls_.isEmpty());
+        QCOMPARE(f.raster().background(), background);
+        f.raster().clear();
+        QCOMPARE(f.raster().image().pixel(200, 100), paletteRgb(White));
+    }
+
+    void captionIsPrefixAndAnswer_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("single letter") << QStringLiteral("A");
+        QTest::newRow("spaces alone") << QStringLiteral("   ");
+        QTest::newRow("japanese") << QStringLiteral("山田 花子");
+        QTest::newRow("markup") << QStringLiteral("<b>x</b>");
+        QTest::newRow("image tag") << QStringLiteral("<img src=\"a.png\">");
+    }
+    void captionIsPrefixAndAnswer()
+    {
+        QFETCH(QString, answer);
+        Fixture f(answer);
+        f.print();
+        const LabelObject* label = f.form.objects().Label7;
+        QCOMPARE(label->caption(), prefix + answer);
+        QCOMPARE(label->caption().size(), 3 + answer.size()); // "A" gives four characters
+        QCOMPARE(label->textColor(), QColor(Qt::white));
+        QCOMPARE(label->backColor(), QColor(Qt::white));
+        QCOMPARE(f.printer->calls_.size(), 3);
+    }
+
+    void printsTheWindowInOrder()
+    {
+        Fixture f(QStringLiteral("A"));
+        f.raster().setDrawWidth(3);
+        f.raster().line(100, 100, 300, 100, Red);
+        f.print();
+        QCOMPARE(f.input->title_, QStringLiteral("印刷"));
+        QCOMPARE(f.input->prompt_,
+                 QStringLiteral("名前を入力してください。\r\r名前を入力しないと印刷できません。"));
+        QCOMPARE(f.printer->calls_, (QStringList{QStringLiteral("landscape"),
+                                                 QStringLiteral("image"), QStringLiteral("end")}));
+        QCOMPARE(f.printer->image_.size(), f.form.size());
+        QCOMPARE(f.raster().background(), f.raster().image());
+        QCOMPARE(f.raster().background().pixel(200, 100), paletteRgb(Red));
+        QVERIFY(f.form.findChildren<QMessageBox*>().isEmpty());
+    }
+
+    void nameShowsOnThePageOnly()
+    {
+        Fixture f(QStringLiteral("山田"));
+        f.print();
+        const QImage page = f.printer->image_.convertToFormat(QImage::Format_RGB32);
+        const QImage screen = f.form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect label = f.labelInWindow();
+        const int nameLeft =
+            QFontMetrics(f.form.objects().Label7->font()).horizontalAdvance(prefix);
+        const QRect name = label.adjusted(nameLeft, 0, 0, 0);
+        QVERIFY2(darkPixels(page, name) > 20, "the name is legible on the page");
+        QCOMPARE(darkPixels(screen, label), 0); // white on white on the screen
+        // Everywhere else the page is the screen.
+        QImage pageElsewhere = page;
+        QImage screenElsewhere = screen;
+        QPainter(&pageElsewhere).fillRect(label, Qt::white);
+        QPainter(&screenElsewhere).fillRect(label, Qt::white);
+        QCOMPARE(pageElsewhere, screenElsewhere);
+        // The controls are on the page too: the dark green title label.
+        const QRect title = f.form.controls().Label1->geometry();
+        QCOMPARE(page.pixel(title.topLeft() + QPoint(1, 1)), qRgb(0, 128, 0));
+    }
+
+    void markupPrintedAsTyped_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("bold tag") << QStringLiteral("<b>x</b>");
+        QTest::newRow("image tag") << QStringLiteral("<img src=\"a.png\">");
+    }
+    void markupPrintedAsTyped()
+    {
+        QFETCH(QString, answer);
+        Fixture f(answer);
+        f.print();
+        const QImage page = f.printer->image_.convertToFormat(QImage::Format_RGB32);
+        const QRect label = f.labelInWindow();
+        const QFontMetrics metrics(f.form.objects().Label7->font());
+        // The ink reaches the closing ">", which interpreted markup would never print.
+        const int closing = label.left() + metrics.horizontalAdvance(prefix + answer.chopped(1));
+        QVERIFY2(
+            lastDarkColumn(page, label) > closing,
+            qPrintable(QStringLiteral("%1 <= %2").arg(lastDarkColumn(page, label)).arg(closing)));
+    }
+
+    void failedPrintIsSaid_data()
+    {
+        QTest::addColumn<WindowPrinter::Outcome>("outcome");
+        QTest::addColumn<bool>("said");
+        QTest::newRow("sent") << WindowPrinter::Outcome::Sent << false;
+        QTest::newRow("cancelled in the print dialog")
+            << WindowPrinter::Outcome::Cancelled << false;
+        QTest::newRow("failed") << WindowPrinter::Outcome::Failed << true;
+    }
+    void failedPrintIsSaid()
+    {
+        QFETCH(WindowPrinter::Outcome, outcome);
+        QFETCH(bool, said);
+        Fixture f(QStringLiteral("A"));
+        f.printer->outcome_ = outcome;
+        f.print();
+        const auto boxes = f.form.findChildren<QMessageBox*>();
+        QCOMPARE(boxes.size(), said ? 1 : 0);
+        if (said) {
+            QVERIFY(boxes.front()->isVisible());
+            QVERIFY(boxes.front()->text().startsWith(QStringLiteral("印刷できませんでした。")));
+            boxes.front()->close();
+        }
+    }
+
+    void everyClearRestoresTheLatestPrint()
+    {
+        Fixture f(QStringLiteral("A"));
+        Raster& raster = f.raster();
+        raster.setDrawWidth(3);
+        raster.line(100, 100, 300, 100, Blue);
+        f.print();
+        const QImage first = raster.image().copy();
+        // Strokes after the print, over the printed ones too, go at the next clear.
+        raster.setDrawWidth(20);
+        raster.line(50, 100, 500, 100, White);
+        raster.line(100, 400, 300, 400, Green);
+        raster.clear();
+        QCOMPARE(raster.image(), first);
+        raster.line(100, 400, 300, 400, Green);
+        raster.clear();
+        QCOMPARE(raster.image(), first);
+        // A second print takes the image of that moment, the first print's included.
+        raster.line(100, 400, 300, 400, Green);
+        f.print();
+        raster.line(100, 500, 300, 500, Red);
+        raster.clear();
+        QCOMPARE(raster.image().pixel(200, 100), paletteRgb(Blue));
+        QCOMPARE(raster.image().pixel(200, 400), paletteRgb(Green));
+        QCOMPARE(raster.image().pixel(200, 500), paletteRgb(White));
+    }
+
+    void figureClearsRestoreThePrint_data()
+    {
+        QTest::addColumn<QString>("after");
+        QTest::newRow("drag P") << QStringLiteral("drag");
+        QTest::newRow("drag P with nonClear") << QStringLiteral("drag nonClear");
+        QTest::newRow("initial screen") << QStringLiteral("reset");
+        QTest::newRow("arc band box on and off") << QStringLiteral("arc band");
+        QTest::newRow("right button") << QStringLiteral("right");
+        QTest::newRow("rubbed out, then right button") << QStringLiteral("rub right");
+    }
+    void figureClearsRestoreThePrint()
+    {
+        QFETCH(QString, after);
+        Fixture f(QStringLiteral("A"));
+        Raster& raster = f.raster();
+        const FigureState& s = f.form.state();
+        dragP(f.form, pointerAt(60));
+        const QPoint printedMark = insideAngleAtP(s);
+        QCOMPARE(raster.image().pixel(printedMark), paletteRgb(Red));
+        raster.setDrawWidth(3);
+        raster.line(10, 620, 200, 620, Blue); // a stroke on the canvas
+        f.print();
+        const QImage printed = raster.image().copy();
+
+        PointerRouting& r = f.form.pointerRouting();
+        if (after.startsWith(QStringLiteral("drag"))) {
+            f.form.controls().Check3->setChecked(after.endsWith(QStringLiteral("nonClear")));
+            dragP(f.form, pointerAt(30));
+            QCOMPARE(raster.image().pixel(insideAngleAtP(s)), paletteRgb(Red)); // the new mark
+        } else if (after == QStringLiteral("reset")) {
+            f.form.controls().Command1->click();
+            QCOMPARE(s.angleP, 110.0);
+            QCOMPARE(raster.image().pixel(343, 110), paletteRgb(Red)); // the start's mark
+        } else if (after == QStringLiteral("arc band")) {
+            f.form.controls().Check5->setChecked(true);
+            f.form.controls().Check5->setChecked(false);
+            QCOMPARE(raster.image(), printed);
+        } else {
+            if (after.startsWith(QStringLiteral("rub"))) {
+                raster.setDrawWidth(20);
+                raster.line(10, 620, 200, 620, White);
+                QCOMPARE(raster.image().pixel(100, 620), paletteRgb(White));
+            }
+            r.pointerDown(Canvas::RightButton, 10, 10);
+            r.pointerUp(10, 10);
+            QCOMPARE(raster.image(), printed);
+        }
+        // What the page showed stays behind the figure: the old mark and the stroke.
+        QCOMPARE(raster.image().pixel(printedMark), paletteRgb(Red));
+        QCOMPARE(raster.image().pixel(100, 620), paletteRgb(Blue));
+        QCOMPARE(raster.background(), printed);
+    }
+
+    void pdfHoldsOneLandscapePageWithTheName()
+    {
+        const QString pdftoppm = tool("pdftoppm");
+        const QString pdfinfo = tool("pdfinfo");
+        QVERIFY2(!pdftoppm.isEmpty() && !pdfinfo.isEmpty(), "poppler-utils is installed");
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+        auto* printer = new QtWindowPrinter(pdfFile(pdf));
+        Form1 form(PrintDevices{std::make_unique<ScriptedInput>(QStringLiteral("山田")),
+                                std::unique_ptr<WindowPrinter>(printer)});
+        form.controls().Command6->click();
+        QVERIFY(form.findChildren<QMessageBox*>().isEmpty());
+        QVERIFY(printer->landscape()); // stays landscape after the print
+
+        const QString info = QString::fromUtf8(run(pdfinfo, {pdf}).value_or(QByteArray()));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))),
+                 qPrintable(info));
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY2(!file.readAll().contains("/DCTDecode"), "the window image is stored losslessly");
+
+        const QString png = dir.filePath(QStringLiteral("page"));
+        QVERIFY(run(pdftoppm, {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"),
+                               QStringLiteral("-singlefile"), pdf, png}));
+        const QImage page =
+            QImage(png + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!page.isNull());
+        QVERIFY2(page.width() > page.height(), "landscape");
+
+        // The window is the one non-white area of the page: its edge is pale green.
+        QRect window;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (page.pixel(x, y) != qRgb(255, 255, 255))
+                    window |= QRect(x, y, 1, 1);
+        const double scale = window.width() / double(form.width());
+        QVERIFY2(scale > 1.2, "scaled up to fit the page");
+        QVERIFY(qAbs(window.height() - scale * form.height()) < 3); // aspect kept
+        const bool fillsWidth = page.width() - window.width() < page.width() / 8;
+        const bool fillsHeight = page.height() - window.height() < page.height() / 8;
+        QVERIFY2(fillsWidth || fillsHeight, "as large as the page allows");
+        const auto onPage = [&](const QRectF& r) {
+            return QRectF(window.left() + r.left() * scale, window.top() + r.top() * scale,
+                          r.width() * scale, r.height() * scale)
+                .toRect();
+        };
+        // Pale green between the canvas and the right-hand controls, exactly.
+        const QPoint green = onPage(QRectF(900, 300, 4, 4)).center();
+        QCOMPARE(page.pixel(green), qRgb(192, 255, 192));
+        // The name after the prefix.
+        const LabelObject* label = form.objects().Label7;
+        const int nameLeft = QFontMetrics(label->font()).horizontalAdvance(prefix);
+        const QRectF name =
+            label->bounds().translated(form.controls().gamen->pos()).adjusted(nameLeft, 0, 0, 0);
+        QVERIFY2(darkPixels(page, onPage(name)) > 40, "the name is legible on the page");
+    }
+
+    void printerFailuresEndCleanly_data()
+    {
+        QTest::addColumn<int>("destination");
+        QTest::addColumn<WindowPrinter::Outcome>("outcome");
+        QTest::newRow("user cancels the print dialog") << 0 << WindowPrinter::Outcome::Cancelled;
+        QTest::newRow("file cannot be written") << 1 << WindowPrinter::Outcome::Failed;
+        QTest::newRow("no printer and no file") << 2 << WindowPrinter::Outcome::Failed;
+    }
+    void printerFailuresEndCleanly()
+    {
+        QFETCH(int, destination);
+        QFETCH(WindowPrinter::Outcome, outcome);
+        QTemporaryDir dir;
+        const QtWindowPrinter::Destination destinations[] = {
+            [](QPrinter&) { return false; },
+            pdfFile(dir.filePath(QStringLiteral("missing/page.pdf"))),
+            // What QPrinter falls back to when the system has no printer.
+            [](QPrinter& printer) {
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(QString());
+                return true;
+            },
+        };
+        QtWindowPrinter printer(destinations[destination]);
+        printer.setLandscape();
+        printer.printImage(QImage(1014, 700, QImage::Format_RGB32));
+        QCOMPARE(printer.endDocument(), outcome);
+        // The next document starts afresh.
+        QtWindowPrinter again(pdfFile(dir.filePath(QStringLiteral("again.pdf"))));
+        again.printImage(QImage(10, 10, QImage::Format_RGB32));
+        QCOMPARE(again.endDocument(), WindowPrinter::Outcome::Sent);
+    }
+
+    void nameDialog_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("name") << QStringLiteral("A b") << true << QStringLiteral("A b");
+        QTest::newRow("empty field") << QString() << true << QString();
+        QTest::newRow("cancelled") << QStringLiteral("A") << false << QString();
+    }
+    void nameDialog()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, accept);
+        QFETCH(QString, answer);
+        QWidget parent;
+        DialogTextInput input(&parent);
+        QString label, title, initial;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            label = dialog->labelText();
+            title = dialog->windowTitle();
+            initial = dialog->textValue();
+            QTest::keyClicks(dialog->findChild<QLineEdit*>(), typed);
+            accept ? dialog->accept() : dialog->reject();
+        });
+        const QString result = input.ask(
+            QStringLiteral("名前を入力してください。\r\r名前を入力しないと印刷できません。"),
+            QStringLiteral("印刷"));
+        QCOMPARE(title, QStringLiteral("印刷"));
+        QCOMPARE(label,
+                 QStringLiteral("名前を入力してください。\n\n名前を入力しないと印刷できません。"));
+        QCOMPARE(initial, QString());
+        QCOMPARE(result, answer);
+    }
+
+    void exitEndsTheProgram_data()
+    {
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("終了") << true;
+        QTest::newRow("closing the window") << false;
+    }
+    void exitEndsTheProgram()
+    {
+        QFETCH(bool, byButton);
+        Fixture f(QStringLiteral("A"));
+        f.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.form));
+        bool later = false;
+        QTimer::singleShot(0, &f.form, [&] {
+            if (byButton)
+                f.form.controls().Command2->click();
+            else
+                f.form.close();
+            // Queued behind the exit: the button leaves it unhandled.
+            QTimer::singleShot(0, [&] { later = true; });
+        });
+        // Should the exit not happen, end the loop with a failure instead of hanging.
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        guard.start(10000);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        if (byButton)
+            QVERIFY(!later);
+        QVERIFY(f.printer->calls_.isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_print)
+#include "tst_print.moc"
