@@ -3,7 +3,7 @@ BUILD ?= build
 SANITIZED ?= build-sanitized
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build build-sanitized deps format
+.PHONY: run test soak build build-sanitized deps format
 
 deps:
 	@bash scripts/install-deps.sh
@@ -25,6 +25,12 @@ test: build build-sanitized
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@cd $(SANITIZED) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
+# A million random user actions against the sanitized build; SEED=n repeats a run.
+soak: build-sanitized
+	@cd $(SANITIZED) && QT_QPA_PLATFORM=offscreen RANDOM_ACTIONS=$${ACTIONS:-1000000} \
+		RANDOM_SEED=$${SEED:-random} ASAN_OPTIONS=abort_on_error=1 \
+		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 tests/tst_random
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
