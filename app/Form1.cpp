@@ -116,7 +116,7 @@ Form1::Form1(PrintDevices devices, QWidget* parent) : QWidget(parent), devices_(
     drag_ = std::make_unique<FigureDrag>(
         FigureDrag::Context{state_, raster, o_, *readouts_, *marks_, *layout_, c_.Check3});
     routing_ = std::make_unique<PointerRouting>(
-        PointerRouting::Context{state_, raster, o_.Shape1, *marks_, *drag_});
+        PointerRouting::Context{state_, raster, o_.Shape1, *marks_, *drag_, *memo_, *lines_});
     traces_ = std::make_unique<Traces>(Traces::Context{state_, o_});
     toggles_ = std::make_unique<DisplayToggles>(
         DisplayToggles::Context{raster, o_, *marks_, c_.Check2, c_.Label5, c_.Label6, c_.Check4});

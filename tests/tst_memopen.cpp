@@ -4,6 +4,7 @@
 #include "Form1.h"
 #include "MemoPen.h"
 #include "Palette.h"
+#include "PointerRouting.h"
 #include "ToolGestures.h"
 #include "WindowOps.h"
 
@@ -156,8 +157,7 @@ private slots:
             QCOMPARE(cursor.width(), 15.0f);
             QCOMPARE(cursor.height(), 41.0f);
             raster.clear();
-            cursor.setTop(float(500 - cursor.height() / 2)); // centred as the routing does
-            cursor.setLeft(float(90 - cursor.width() / 2));
+            form.pointerRouting().pointerMove(90, 500); // centres the cursor on the pointer
             const QRect circle = extent(renderCanvas(form), QRect(0, 440, 170, 120), black);
             QCOMPARE(circle.size(), QSize(15, 15));
             QVERIFY(circle.contains(90, 500));
@@ -168,13 +168,12 @@ private slots:
     {
         Form1 form;
         FigureState& s = form.state();
-        MemoPen& pen = form.memoPen();
-        pen.toggleMemoMode();
+        PointerRouting& routing = form.pointerRouting();
+        form.memoPen().toggleMemoMode();
         const QImage before = form.controls().gamen->raster().image().copy();
-        pen.memoPointerDown();
+        routing.pointerDown(Canvas::LeftButton, 100, 590);
         QCOMPARE(s.penDown, Flag{1});
-        recordPointer(s, {100, 590});
-        pen.memoPointerUp();
+        routing.pointerUp(100, 590);
         QCOMPARE(s.penDown, Flag{0});
         QCOMPARE(form.controls().gamen->raster().image(), before);
     }
@@ -252,6 +251,47 @@ private slots:
         c.Option1[1]->click();
         c.Option1[0]->click();
         QCOMPARE(raster.drawWidth(), 3);
+    }
+
+    // Real pointer events on the shown canvas. A right press wipes the strokes and repaints
+    // the marks, which leave the draw width at 1, without lifting the pen; the release of
+    // the right button then lifts it although the left one is still held.
+    void rightButtonDuringAStroke()
+    {
+        Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        Controls& c = form.controls();
+        Canvas* canvas = c.gamen;
+        const FigureState& s = form.state();
+        const QImage marks = canvas->raster().image().copy();
+        QTest::mouseClick(c.Command3, Qt::LeftButton);
+        c.Option1[4]->click(); // thick red
+        const QRgb red = paletteRgb(Red);
+
+        QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(30, 590));
+        QCOMPARE(canvas->raster().image(), marks); // the press paints nothing
+        QTest::mouseMove(canvas, QPoint(150, 590));
+        QCOMPARE(columnRun(canvas->raster().image(), 90, 550, 629, red).length, 6);
+
+        QTest::mousePress(canvas, Qt::RightButton, {}, QPoint(150, 590));
+        QCOMPARE(canvas->raster().image(), marks);
+        QCOMPARE(s.penDown, Flag{1});
+        QCOMPARE(canvas->raster().drawWidth(), 1);
+        QVERIFY(c.Option1[4]->isChecked()); // the button still shows the thick pen
+        QTest::mouseMove(canvas, QPoint(150, 540), -1);
+        int across = 0;
+        for (int x = 140; x < 160; ++x)
+            across += canvas->raster().image().pixel(x, 565) == red;
+        QCOMPARE(across, 1);
+
+        QTest::mouseRelease(canvas, Qt::RightButton, {}, QPoint(150, 540));
+        QCOMPARE(s.penDown, Flag{0});
+        QTest::mouseMove(canvas, QPoint(30, 540), -1);
+        QCOMPARE(canvas->raster().image().pixel(90, 540), paletteRgb(White));
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(30, 540));
+        QCOMPARE(s.penDown, Flag{0});
+        QCOMPARE(s.lastX, 30.0);
     }
 
     void memoOffDisablesEveryOption()

@@ -3,6 +3,7 @@
 #include "Form1.h"
 #include "MemoPen.h"
 #include "Palette.h"
+#include "PointerRouting.h"
 #include "StraightLines.h"
 #include "ToolGestures.h"
 #include "WindowOps.h"
@@ -216,6 +217,48 @@ private slots:
         // The line is a figure object, not paint: a clear leaves it.
         raster.clear();
         QCOMPARE(renderCanvas(form).pixel(90, 600), rgb);
+    }
+
+    // Real pointer events on the shown canvas: only the left button starts a line, and the
+    // release of any button commits it where the pointer is.
+    void onlyTheLeftButtonStartsALine()
+    {
+        Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        Controls& c = form.controls();
+        Canvas* canvas = c.gamen;
+        const FigureState& s = form.state();
+        const CanvasObjects& o = form.objects();
+        QTest::mouseClick(c.Command5, Qt::LeftButton);
+        const QLineF parked = lineOf(o.Line4[0]);
+        for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+            QTest::mousePress(canvas, button, {}, QPoint(200, 600));
+            QTest::mouseMove(canvas, QPoint(250, 610), -1);
+            QTest::mouseRelease(canvas, button, {}, QPoint(250, 610));
+            QCOMPARE(s.lineDrawing, Flag{0});
+            QCOMPARE(lineOf(o.Line4[0]), parked);
+            QVERIFY(!c.Check1[0]->isChecked());
+        }
+
+        QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(30, 600));
+        QCOMPARE(lineOf(o.Line4[0]), QLineF(30, 600, 30, 600));
+        QTest::mouseMove(canvas, QPoint(100, 500), -1);
+        QCOMPARE(lineOf(o.Line4[0]), QLineF(30, 600, 100, 500));
+        QTest::mouseMove(canvas, QPoint(150, 600), -1);
+        QTest::mousePress(canvas, Qt::RightButton, {}, QPoint(150, 600));
+        QCOMPARE(s.lineDrawing, Flag{1});
+        QTest::mouseRelease(canvas, Qt::RightButton, {}, QPoint(150, 600));
+        QCOMPARE(lineOf(o.Line4[0]), QLineF(30, 600, 150, 600));
+        QVERIFY(c.Check1[0]->isChecked());
+        QCOMPARE(s.lineSlot, Integer{2});
+        // The left button is still held: its moves and release change no line.
+        QTest::mouseMove(canvas, QPoint(300, 300), -1);
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(300, 300));
+        QCOMPARE(lineOf(o.Line4[0]), QLineF(30, 600, 150, 600));
+        QVERIFY(!c.Check1[1]->isChecked());
+        QCoreApplication::processEvents();
+        QCOMPARE(canvas->grab().toImage().pixel(90, 600), paletteRgb(Red));
     }
 
     // The two mode buttons, pressed in turn. After a press of メモ the eraser is chosen, so
