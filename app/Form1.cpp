@@ -9,6 +9,7 @@
 #include "FormDescription.h"
 #include "Grid.h"
 #include "InitialScreenReset.h"
+#include "MemoPen.h"
 #include "Palette.h"
 #include "PointerRouting.h"
 #include "PrintAndExit.h"
@@ -106,13 +107,16 @@ Form1::Form1(PrintDevices devices, QWidget* parent) : QWidget(parent), devices_(
     layout_ = std::make_unique<FigureLayout>(
         FigureLayout::Context{state_, raster, o_, *readouts_, *marks_});
     grid_ = std::make_unique<Grid>(state_, *c_.gamen, o_, c_.Command4);
-    lines_ = std::make_unique<StraightLines>(StraightLines::Context{state_, o_});
+    memo_ = std::make_unique<MemoPen>(
+        MemoPen::Context{state_, c_.gamen->raster(), *o_.Shape1, modeControls()});
+    lines_ = std::make_unique<StraightLines>(
+        StraightLines::Context{state_, o_, modeControls(), c_.Check1});
     reset_ = std::make_unique<InitialScreenReset>(
         InitialScreenReset::Context{state_, c_, o_, *grid_, *layout_});
     drag_ = std::make_unique<FigureDrag>(
         FigureDrag::Context{state_, raster, o_, *readouts_, *marks_, *layout_, c_.Check3});
     routing_ = std::make_unique<PointerRouting>(
-        PointerRouting::Context{state_, raster, o_.Shape1, *marks_, *drag_});
+        PointerRouting::Context{state_, raster, o_.Shape1, *marks_, *drag_, *memo_, *lines_});
     traces_ = std::make_unique<Traces>(Traces::Context{state_, o_});
     toggles_ = std::make_unique<DisplayToggles>(
         DisplayToggles::Context{raster, o_, *marks_, c_.Check2, c_.Label5, c_.Label6, c_.Check4});
@@ -298,6 +302,11 @@ void Form1::setTabOrder()
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
+ModeControls Form1::modeControls() const
+{
+    return ModeControls{c_.Command3, c_.Command5, c_.Option1, c_.Option2};
+}
+
 void Form1::connectHandlers()
 {
     // The canvas is the one place where pointer events enter.
@@ -310,12 +319,25 @@ void Form1::connectHandlers()
 
     // Option buttons raise their handler only when they become selected, from code or by
     // the user; unselecting raises nothing.
+    for (int i = 0; i < 8; ++i) {
+        connect(c_.Option1[i], &QRadioButton::toggled, this, [this, i](bool selected) {
+            if (selected)
+                memo_->selectPen(i);
+        });
+    }
     for (int i = 0; i < 4; ++i) {
         connect(c_.Option2[i], &QRadioButton::toggled, this, [this, i](bool selected) {
             if (selected)
                 lines_->selectLineColor(i);
         });
     }
+    // A box raises its handler on every change, from code too: the commit of a line and
+    // the reset rely on it.
+    for (int i = 0; i < 5; ++i) {
+        connect(c_.Check1[i], &QCheckBox::toggled, this, [this, i] { lines_->lineSlotToggled(i); });
+    }
+    connect(c_.Command3, &QPushButton::clicked, this, [this] { memo_->toggleMemoMode(); });
+    connect(c_.Command5, &QPushButton::clicked, this, [this] { lines_->toggleLineMode(); });
     connect(c_.Command1, &QPushButton::clicked, this, [this] { reset_->resetFigure(); });
     connect(c_.Command4, &QPushButton::clicked, this, [this] { grid_->toggleGrid(); });
     for (int i = 0; i < 2; ++i) {

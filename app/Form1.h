@@ -3,6 +3,7 @@
 #include "CanvasObjects.h"
 #include "Controls.h"
 #include "FigureState.h"
+#include "ModeControls.h"
 
 #include <QWidget>
 
@@ -15,6 +16,7 @@ class FigureDrag;
 class FigureLayout;
 class Grid;
 class InitialScreenReset;
+class MemoPen;
 class PointerRouting;
 class PrintAndExit;
 class StraightLines;
@@ -49,6 +51,7 @@ public:
     FigureLayout& layout() { return *layout_; }
     InitialScreenReset& initialScreenReset() { return *reset_; }
     Grid& grid() { return *grid_; }
+    MemoPen& memoPen() { return *memo_; }
     StraightLines& straightLines() { return *lines_; }
     FigureDrag& figureDrag() { return *drag_; }
     PointerRouting& pointerRouting() { return *routing_; }
@@ -60,6 +63,7 @@ private:
     void buildCanvasObjects();
     void setTabOrder();
     void connectHandlers();
+    ModeControls modeControls() const;
     void formLoad();
 
     FigureState state_;
@@ -69,6 +73,7 @@ private:
     std::unique_ptr<AngleMarks> marks_;
     std::unique_ptr<FigureLayout> layout_;
     std::unique_ptr<Grid> grid_;
+    std::unique_ptr<MemoPen> memo_;
     std::unique_ptr<StraightLines> lines_;
     std::unique_ptr<InitialScreenReset> reset_;
     std::unique_ptr<FigureDrag> drag_;

@@ -3,7 +3,9 @@
 #include "AngleMarks.h"
 #include "Canvas.h"
 #include "FigureDrag.h"
+#include "MemoPen.h"
 #include "Raster.h"
+#include "StraightLines.h"
 
 void PointerRouting::pointerDown(int button, float x, float y)
 {
@@ -11,6 +13,10 @@ void PointerRouting::pointerDown(int button, float x, float y)
     if (button == Canvas::LeftButton) {
         if (figureMode())
             c_.drag.beginDrag(x, y);
+        if (s.memoMode == 1)
+            c_.memo.memoPointerDown();
+        if (s.lineMode == 1)
+            c_.lines.linePointerDown(x, y);
     }
     if (button == Canvas::RightButton) {
         // In every mode: a fresh canvas with the marks of the current figure.
@@ -27,18 +33,29 @@ void PointerRouting::pointerMove(float x, float y)
     ShapeObject* cursor = c_.Shape1;
     cursor->setTop(y - cursor->height() / 2);
     cursor->setLeft(x - cursor->width() / 2);
-    if (figureMode())
+    if (figureMode()) {
         c_.drag.dragTo(x, y);
+    } else {
+        // The memo pen draws from lastX, lastY, so they are recorded only after this.
+        if (s.memoMode == 1 && s.penDown == 1)
+            c_.memo.memoPointerMove(x, y);
+        if (s.lineMode == 1 && s.lineDrawing == 1)
+            c_.lines.linePointerMove(x, y);
+    }
     s.lastX = x;
     s.lastY = y;
 }
 
 void PointerRouting::pointerUp(float x, float y)
 {
-    Q_UNUSED(x);
-    Q_UNUSED(y);
+    // Whichever button it was, the release ends the gesture of the current mode.
+    const FigureState& s = c_.state;
     if (figureMode()) {
         c_.drag.endDrag();
         return;
     }
+    if (s.memoMode == 1 && s.penDown == 1)
+        c_.memo.memoPointerUp();
+    if (s.lineMode == 1 && s.lineDrawing == 1)
+        c_.lines.linePointerUp(x, y);
 }

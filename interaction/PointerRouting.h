@@ -5,7 +5,9 @@
 
 class AngleMarks;
 class FigureDrag;
+class MemoPen;
 class Raster;
+class StraightLines;
 
 // The canvas's three pointer handlers: they hand each press, move and release to the
 // active mode, repaint the marks on a right press, keep the eraser cursor on the pointer
@@ -19,6 +21,8 @@ public:
         ShapeObject* Shape1; // the eraser cursor
         AngleMarks& marks;
         FigureDrag& drag;
+        MemoPen& memo;
+        StraightLines& lines;
     };
     explicit PointerRouting(Context context) : c_(context) {}
 
