@@ -3,7 +3,7 @@ BUILD ?= build
 SANITIZED ?= build-sanitized
 JOBS ?= $(shell nproc)
 
-.PHONY: run test soak build build-sanitized deps format
+.PHONY: run test soak build build-sanitized deps format package
 
 deps:
 	@bash scripts/install-deps.sh
@@ -34,3 +34,7 @@ soak: build-sanitized
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# The Debian package, written into the build directory.
+package: build
+	@cd $(BUILD) && cpack -G DEB
