@@ -3,7 +3,7 @@ BUILD ?= build
 SANITIZED ?= build-sanitized
 JOBS ?= $(shell nproc)
 
-.PHONY: run test soak build build-sanitized deps format package
+.PHONY: run test soak build build-sanitized deps format package screenshots
 
 deps:
 	@bash scripts/install-deps.sh
@@ -38,3 +38,7 @@ format:
 # The Debian package, written into the build directory.
 package: build
 	@cd $(BUILD) && cpack -G DEB
+
+# The README's screenshots, into docs/.
+screenshots: build
+	@bash scripts/screenshots.sh $(BUILD)
