@@ -5,9 +5,11 @@
 #   e2e_start_display [--optional]  Xvfb on a free display; skips when it cannot start
 #   e2e_start_program CMD [ARG...]  runs the program on that display
 #   e2e_wait_window TITLE_REGEX     waits for its visible window; sets E2E_WINDOW
+#   e2e_wait_dialog TITLE_REGEX [EXCEPT_ID]   waits for a focused dialog; sets E2E_DIALOG
 #   e2e_click_canvas X Y [BUTTON]   click at a canvas pixel (button 1 left, 3 right)
 #   e2e_click_control NAME          click a control by its design name, e.g. "Check2(1)"
 #   e2e_drag_canvas X Y X Y ...     press at the first point, move through the rest, release
+#   e2e_type TEXT, e2e_key KEY      keyboard input to the focused window
 #   e2e_arc_points CX CY R FROM TO STEP   canvas points along a circle, degrees ccw
 #   e2e_expect_canvas_pixel WHAT X Y "R G B" [TOL]  and e2e_expect_window_pixel
 #   e2e_take_shot, e2e_canvas_pixel X Y    a screenshot, and "R G B" of one of its pixels
@@ -30,6 +32,7 @@ declare -gA E2E_CONTROLS=(
   ["Command3"]="8160 120 855 495"      # メモ
   ["Command4"]="13920 960 975 495"     # 方眼
   ["Command5"]="3840 120 855 495"      # 直線
+  ["Command6"]="13920 8760 975 495"    # 印刷
   ["Command7(0)"]="13680 5400 1215 495" # 跡を残す
   ["Command7(1)"]="13680 6360 1215 495" # 跡を消す
   ["Check2(0)"]="13800 2880 1095 375"  # 中心角
@@ -48,6 +51,8 @@ E2E_FAILED=0
 E2E_NAME=e2e
 E2E_DIR=
 E2E_WINDOW=
+E2E_DIALOG=
+E2E_HOME=
 E2E_DISPLAY=
 E2E_XVFB_PID=
 E2E_PROGRAM_PID=
@@ -156,11 +161,14 @@ e2e_launch_xvfb() {
   export DISPLAY=$E2E_DISPLAY
 }
 
+# The program gets a home of its own (E2E_HOME) and a print server that does not exist, so
+# a test never reaches a real printer: printing offers only a PDF file.
 e2e_start_program() {
-  mkdir -m 700 "$E2E_DIR/runtime"
-  env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY="$E2E_DISPLAY" \
-    XDG_RUNTIME_DIR="$E2E_DIR/runtime" LC_ALL=C.UTF-8 \
-    "$@" >"$E2E_DIR/program.log" 2>&1 &
+  mkdir -m 700 "$E2E_DIR/runtime" "$E2E_DIR/home"
+  E2E_HOME=$E2E_DIR/home
+  env -u WAYLAND_DISPLAY -u PRINTER -u LPDEST QT_QPA_PLATFORM=xcb DISPLAY="$E2E_DISPLAY" \
+    XDG_RUNTIME_DIR="$E2E_DIR/runtime" HOME="$E2E_HOME" CUPS_SERVER="$E2E_DIR/no-cups" \
+    LC_ALL=C.UTF-8 "$@" >"$E2E_DIR/program.log" 2>&1 &
   E2E_PROGRAM_PID=$!
 }
 
@@ -179,7 +187,36 @@ e2e_wait_window() {
   exit 1
 }
 
+# Waits for a window of the program titled TITLE_REGEX, other than the main window and
+# than EXCEPT, to hold the keyboard focus (a modal dialog takes it); sets E2E_DIALOG.
+e2e_wait_dialog() {
+  local regex=$1 except=${2:-} i id
+  for ((i = 0; i < 100; i++)); do
+    for id in $(xdotool search --all --onlyvisible --pid "$E2E_PROGRAM_PID" --name "$regex" 2>/dev/null); do
+      [[ $id == "$E2E_WINDOW" || $id == "$except" ]] && continue
+      if [[ $(xdotool getwindowfocus 2>/dev/null) == "$id" ]]; then
+        E2E_DIALOG=$id
+        return 0
+      fi
+    done
+    sleep 0.05
+  done
+  e2e_fail "a dialog titled /$regex/ takes the keyboard focus within 5 s"
+  return 1
+}
+
 # --- input -----------------------------------------------------------------------------
+
+# ASCII text to the focused window; "Return", "Escape" and the like with e2e_key.
+e2e_type() {
+  xdotool type --delay 20 "$1"
+  E2E_SHOT_STALE=1
+}
+
+e2e_key() {
+  xdotool key "$1"
+  E2E_SHOT_STALE=1
+}
 
 e2e_click_window() {
   local x=$1 y=$2 button=${3:-1}

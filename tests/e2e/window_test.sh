@@ -70,6 +70,34 @@ e2e_expect_canvas_pixel "the lower band is gone" 321 547 "$white"
 e2e_click_control "Command1"
 e2e_expect_canvas_pixel "初期画面 keeps the box ticked: the red band is back" 425 570 "$red"
 
+# --- printing, with no printer ------------------------------------------------------------
+
+# One landscape page, once the file is complete.
+landscapePage() {
+  local i info
+  for ((i = 0; i < 50; i++)); do
+    info=$(pdfinfo "$1" 2>/dev/null) && break
+    sleep 0.1
+  done
+  grep -q '^Pages: *1$' <<<"$info" &&
+    awk '/^Page size:/ { exit !($3 > $5) }' <<<"$info"
+}
+
+if command -v pdfinfo >/dev/null; then
+  e2e_click_control "Command6"
+  if e2e_wait_dialog '^印刷$'; then
+    nameDialog=$E2E_DIALOG
+    e2e_type "Taro"
+    e2e_key Return
+    # Without a printer the print dialog offers a PDF file; its default button prints.
+    if e2e_wait_dialog '^印刷$' "$nameDialog"; then
+      e2e_key Return
+      e2e_check "with no printer, 印刷 writes the window on one landscape page of a PDF" \
+        landscapePage "$E2E_HOME/print.pdf"
+    fi
+  fi
+fi
+
 # --- the memo pens -------------------------------------------------------------------------
 
 if [[ $MEMO_CHECKS != 1 ]]; then
