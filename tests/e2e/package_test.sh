@@ -30,6 +30,9 @@ for package in libqt6core6 libqt6gui6 libqt6widgets6 fonts-ipafont-gothic fonts-
   e2e_check "the package depends on $package" grep -Eq "(^|, )$package( |,|$)" <<<"$depends"
 done
 
+e2e_check "the package recommends Qt's Japanese texts" \
+  grep -q qt6-translations-l10n <<<"$(dpkg-deb -f "$deb" Recommends)"
+
 root=$E2E_DIR/root
 dpkg-deb -x "$deb" "$root"
 for file in usr/bin/inscribed-angle \
