@@ -3,7 +3,7 @@ BUILD ?= build
 SANITIZED ?= build-sanitized
 JOBS ?= $(shell nproc)
 
-.PHONY: run test soak build build-sanitized deps format
+.PHONY: run test soak build build-sanitized deps format package screenshots
 
 deps:
 	@bash scripts/install-deps.sh
@@ -34,3 +34,11 @@ soak: build-sanitized
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# The Debian package, written into the build directory.
+package: build
+	@cd $(BUILD) && cpack -G DEB
+
+# The README's screenshots, into docs/.
+screenshots: build
+	@bash scripts/screenshots.sh $(BUILD)

@@ -8,8 +8,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6printsupport6 qt6-translations-l10n
   fonts-ipafont-gothic fonts-ipafont-mincho
   libbenchmark-dev
-  xvfb xdotool x11-xserver-utils imagemagick poppler-utils
-  dpkg-dev file
+  xvfb xdotool x11-xserver-utils x11-utils imagemagick poppler-utils
+  dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()
