@@ -139,15 +139,15 @@ void Form1::buildControls()
     tightStyle->setParent(this);
     c_.options->setExclusive(true);
     std::map<QString, QWidget*> built;
-    for (const ControlSpec& spec : windowControls()) {
-        const QString caption = QString::fromUtf8(spec.caption);
-        const QRect geometry = pixelRect(spec.left, spec.top, spec.width, spec.height);
+    for (const ControlSpec& row : windowControls()) {
+        const QString caption = QString::fromUtf8(row.caption);
+        const QRect geometry = pixelRect(row.left, row.top, row.width, row.height);
         QWidget* widget = nullptr;
-        switch (spec.kind) {
+        switch (row.kind) {
         case ControlSpec::Kind::Label: {
             auto* label = new QLabel(this);
             label->setTextFormat(Qt::PlainText);
-            label->setAlignment(spec.alignment | Qt::AlignTop);
+            label->setAlignment(row.alignment | Qt::AlignTop);
             label->setText(caption);
             widget = label;
             break;
@@ -158,7 +158,7 @@ void Form1::buildControls()
         case ControlSpec::Kind::CheckBox: {
             auto* box = new QCheckBox(this);
             box->setStyle(tightStyle);
-            box->setFont(designFont(spec.font));
+            box->setFont(designFont(row.font));
             // The caption wraps within the box; the indicator takes its share of the width.
             const int textWidth = geometry.width() - 17;
             box->setText(QFontMetrics(box->font()).horizontalAdvance(caption) > textWidth &&
@@ -172,7 +172,7 @@ void Form1::buildControls()
         case ControlSpec::Kind::OptionButton: {
             auto* option = new QRadioButton(caption, this);
             option->setStyle(tightStyle);
-            option->setChecked(spec.selected);
+            option->setChecked(row.selected);
             widget = option;
             break;
         }
@@ -180,14 +180,14 @@ void Form1::buildControls()
             widget = new Canvas(this);
             break;
         }
-        widget->setObjectName(designName(spec.name, spec.index));
-        if (spec.kind != ControlSpec::Kind::Canvas)
-            widget->setFont(designFont(spec.font));
-        if (spec.kind != ControlSpec::Kind::PushButton && spec.kind != ControlSpec::Kind::Canvas)
-            setColors(widget, spec.textColor, spec.backColor);
-        widget->setAutoFillBackground(spec.ownBackground);
+        widget->setObjectName(designName(row.name, row.index));
+        if (row.kind != ControlSpec::Kind::Canvas)
+            widget->setFont(designFont(row.font));
+        if (row.kind != ControlSpec::Kind::PushButton && row.kind != ControlSpec::Kind::Canvas)
+            setColors(widget, row.textColor, row.backColor);
+        widget->setAutoFillBackground(row.ownBackground);
         widget->setGeometry(geometry);
-        if (spec.autoSize)
+        if (row.autoSize)
             setAutoSize(static_cast<QLabel*>(widget));
         built[widget->objectName()] = widget;
     }
@@ -237,15 +237,15 @@ void Form1::buildControls()
 void Form1::buildCanvasObjects()
 {
     Canvas& canvas = *c_.gamen;
-    for (const CanvasObjectSpec& spec : canvasObjects()) {
-        const float a = toPixels(spec.a), b = toPixels(spec.b);
-        const float cc = toPixels(spec.c), d = toPixels(spec.d);
-        const QColor color = QColor::fromRgb(spec.color);
-        const std::string name = spec.name;
-        const auto index = static_cast<size_t>(spec.index);
-        switch (spec.kind) {
+    for (const CanvasObjectSpec& row : canvasObjects()) {
+        const float a = toPixels(row.a), b = toPixels(row.b);
+        const float cc = toPixels(row.c), d = toPixels(row.d);
+        const QColor color = QColor::fromRgb(row.color);
+        const std::string name = row.name;
+        const auto index = static_cast<size_t>(row.index);
+        switch (row.kind) {
         case CanvasObjectSpec::Kind::Line: {
-            LineObject* line = canvas.addObject(LineObject(a, b, cc, d, color, spec.lineWidth));
+            LineObject* line = canvas.addObject(LineObject(a, b, cc, d, color, row.lineWidth));
             if (name == "Line1")
                 o_.Line1.at(index) = line;
             else if (name == "Line2")
@@ -261,7 +261,7 @@ void Form1::buildCanvasObjects()
         case CanvasObjectSpec::Kind::Label: {
             // Canvas labels are opaque white and size themselves to their caption.
             LabelObject* label = canvas.addObject(LabelObject(
-                a, b, QString::fromUtf8(spec.caption), designFont(spec.font), color, Qt::white));
+                a, b, QString::fromUtf8(row.caption), designFont(row.font), color, Qt::white));
             if (name == "Label2")
                 o_.Label2.at(index) = label;
             else if (name == "Label3")
@@ -272,11 +272,11 @@ void Form1::buildCanvasObjects()
         }
         case CanvasObjectSpec::Kind::CircleShape:
         case CanvasObjectSpec::Kind::RectangleShape: {
-            const auto kind = spec.kind == CanvasObjectSpec::Kind::CircleShape
+            const auto kind = row.kind == CanvasObjectSpec::Kind::CircleShape
                                   ? ShapeObject::Kind::Circle
                                   : ShapeObject::Kind::Rectangle;
             ShapeObject* shape = canvas.addObject(
-                ShapeObject(kind, a, b, cc, d, color, spec.lineWidth, spec.filled, color));
+                ShapeObject(kind, a, b, cc, d, color, row.lineWidth, row.filled, color));
             if (name == "Shape1")
                 o_.Shape1 = shape;
             else if (name == "Shape2")

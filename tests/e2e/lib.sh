@@ -231,10 +231,10 @@ e2e_click_canvas() {
 # Check boxes and option buttons take the click on their indicator, at the left edge;
 # push buttons in their middle.
 e2e_click_control() {
-  local name=$1 spec
-  spec=${E2E_CONTROLS[$name]:?"no design place for control $name"}
+  local name=$1 place
+  place=${E2E_CONTROLS[$name]:?"no design place for control $name"}
   local left top width height
-  read -r left top width height <<<"$spec"
+  read -r left top width height <<<"$place"
   left=$((left / 15)) top=$((top / 15)) width=$((width / 15)) height=$((height / 15))
   case $name in
   Check* | Option*) e2e_click_window $((left + 7)) $((top + height / 2)) ;;

@@ -5,10 +5,6 @@
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 
-# The checks of the memo pens: 1 runs them, 0 leaves them out. MEMO_CHECKS=1 in the
-# environment overrides.
-MEMO_CHECKS=${MEMO_CHECKS:-0}
-
 program=${1:?usage: window_test.sh PATH/TO/inscribed-angle}
 white="255 255 255"
 paleGreen="192 255 192"
@@ -99,12 +95,6 @@ if command -v pdfinfo >/dev/null; then
 fi
 
 # --- the memo pens -------------------------------------------------------------------------
-
-if [[ $MEMO_CHECKS != 1 ]]; then
-  echo "memo pen checks left out (MEMO_CHECKS=$MEMO_CHECKS)"
-  e2e_end
-  exit
-fi
 
 # A stroke with the thick red pen, away from the figure.
 e2e_click_control "Command3"
