@@ -29,7 +29,7 @@ test: build build-sanitized
 # A million random user actions against the sanitized build; SEED=n repeats a run.
 soak: build-sanitized
 	@cd $(SANITIZED) && QT_QPA_PLATFORM=offscreen RANDOM_ACTIONS=$${ACTIONS:-1000000} \
-		RANDOM_SEED=$${SEED:-random} ASAN_OPTIONS=abort_on_error=1 \
+		RANDOM_SEED=$${SEED:-random} QTEST_FUNCTION_TIMEOUT=86400000 ASAN_OPTIONS=abort_on_error=1 \
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 tests/tst_random
 
 format:
