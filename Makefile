@@ -3,7 +3,7 @@ BUILD ?= build
 SANITIZED ?= build-sanitized
 JOBS ?= $(shell nproc)
 
-.PHONY: run test soak build build-sanitized deps format package screenshots
+.PHONY: run test soak build build-sanitized deps format package screenshots bench bench-memory
 
 deps:
 	@bash scripts/install-deps.sh
@@ -31,6 +31,14 @@ soak: build-sanitized
 	@cd $(SANITIZED) && QT_QPA_PLATFORM=offscreen RANDOM_ACTIONS=$${ACTIONS:-1000000} \
 		RANDOM_SEED=$${SEED:-random} QTEST_FUNCTION_TIMEOUT=86400000 ASAN_OPTIONS=abort_on_error=1 \
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 tests/tst_random
+
+# The hot-path benchmarks on the offscreen platform; the last line gives the ratios.
+bench: build
+	@QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_hotpaths --benchmark_color=false
+
+# The resident size after start-up and after a minute of dragging.
+bench-memory: build
+	@QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_hotpaths --drag-seconds=60
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

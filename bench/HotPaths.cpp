@@ -1,0 +1,246 @@
+// The hot paths of the figure, each measured on a real window driven through the routing
+// and the controls. Every path is measured interleaved with the floor, one copy of the
+// whole background picture, and reports its cost in copies as the counter "copies"; the
+// ratio line in main.cpp reads those counters back by benchmark name.
+#include "BenchWindow.h"
+
+#include "Canvas.h"
+#include "Grid.h"
+#include "PointerRouting.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+
+namespace
+{
+
+double threadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The floor: one copy of the whole background picture into an image like the persistent
+// one, row by row as a clear copies. Measured next to each step of each path, so a busy
+// machine slows both alike; always the second of two copies, with warm caches, which is
+// the cheapest a copy gets.
+class Floor
+{
+public:
+    explicit Floor(const Raster& raster)
+        : background_(raster.background()), target_(background_.copy())
+    {
+        target_.fill(Qt::red);
+    }
+    void copyOnce()
+    {
+        const int bytes = background_.bytesPerLine();
+        for (int y = 0; y < background_.height(); ++y) {
+            const uchar* from = background_.constScanLine(y);
+            std::copy(from, from + bytes, target_.scanLine(y));
+        }
+        benchmark::DoNotOptimize(target_.constBits());
+        benchmark::ClobberMemory();
+    }
+    void measureOnce()
+    {
+        copyOnce();
+        const double start = threadSeconds();
+        copyOnce();
+        floorSeconds_ += threadSeconds() - start;
+    }
+    // Runs path under the benchmark's timer and under the floor's clock.
+    template <class Path> void measurePath(Path&& path)
+    {
+        const double start = threadSeconds();
+        path();
+        pathSeconds_ += threadSeconds() - start;
+    }
+    void report(benchmark::State& state) const
+    {
+        if (floorSeconds_ > 0)
+            state.counters["copies"] = pathSeconds_ / floorSeconds_;
+        // The floor itself, in microseconds, to see how busy the machine was.
+        state.counters["floor_us"] = floorSeconds_ * 1e6 / double(state.iterations());
+    }
+
+private:
+    const QImage& background_;
+    QImage target_;
+    double floorSeconds_ = 0;
+    double pathSeconds_ = 0;
+};
+
+Raster& rasterOf(BenchWindow& window)
+{
+    return window.form().controls().gamen->raster();
+}
+
+// Delivers the canvas's repaint request, queued by the handler, without painting.
+void requestRepaint()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+}
+
+// Between two steps, outside the timing: the floor, then the frame of the last step as
+// the event loop paints it, which leaves the caches as a step finds them.
+void betweenSteps(benchmark::State& state, BenchWindow& window, Floor& floor)
+{
+    state.PauseTiming();
+    floor.measureOnce();
+    window.waitForFrame();
+    state.ResumeTiming();
+}
+
+void FullCopy(benchmark::State& state)
+{
+    BenchWindow window;
+    Floor floor(rasterOf(window));
+    for (auto _ : state)
+        floor.copyOnce();
+}
+BENCHMARK(FullCopy);
+
+// One step of dragging P at radius 274, sweeping a whole turn, with the arc band off or on.
+void DragP(benchmark::State& state)
+{
+    BenchWindow window;
+    window.setRadius(274);
+    window.setArcBand(state.range(0) != 0);
+    Floor floor(rasterOf(window));
+    const FigureState& s = window.form().state();
+    const std::vector<QPointF> turn = oneTurn(s);
+    window.press({s.px, s.py});
+    PointerRouting& routing = window.form().pointerRouting();
+    size_t i = 0;
+    for (auto _ : state) {
+        betweenSteps(state, window, floor);
+        const QPointF p = turn[i++ % turn.size()];
+        floor.measurePath([&] {
+            routing.pointerMove(float(p.x()), float(p.y()));
+            requestRepaint();
+        });
+    }
+    window.release();
+    floor.report(state);
+}
+BENCHMARK(DragP)->ArgName("band")->Arg(0)->Arg(1);
+
+// One step of dragging A, each step across the 0-degree direction.
+void DragAAcrossZero(benchmark::State& state)
+{
+    BenchWindow window;
+    Floor floor(rasterOf(window));
+    const FigureState& s = window.form().state();
+    const QPointF sides[2] = {pointerAt(s, 350), pointerAt(s, 10)};
+    window.press({s.ax, s.ay});
+    window.move(sides[0]);
+    PointerRouting& routing = window.form().pointerRouting();
+    size_t i = 1;
+    for (auto _ : state) {
+        betweenSteps(state, window, floor);
+        const QPointF p = sides[i++ % 2];
+        floor.measurePath([&] {
+            routing.pointerMove(float(p.x()), float(p.y()));
+            requestRepaint();
+        });
+    }
+    window.release();
+    floor.report(state);
+}
+BENCHMARK(DragAAcrossZero);
+
+// One accepted step of the radius handle: a full layout of the figure.
+void DragHandle(benchmark::State& state)
+{
+    BenchWindow window;
+    Floor floor(rasterOf(window));
+    const FigureState& s = window.form().state();
+    window.press({s.handleX, s.handleY});
+    PointerRouting& routing = window.form().pointerRouting();
+    const float xs[2] = {float(s.centerX + 273), float(s.centerX + 274)};
+    size_t i = 0;
+    for (auto _ : state) {
+        betweenSteps(state, window, floor);
+        const float x = xs[i++ % 2];
+        floor.measurePath([&] {
+            routing.pointerMove(x, 0);
+            requestRepaint();
+        });
+    }
+    window.release();
+    floor.report(state);
+}
+BENCHMARK(DragHandle);
+
+// Everything shown that the canvas can show above the image: the band, the auxiliary
+// line and the grid.
+void showEverything(BenchWindow& window)
+{
+    window.setRadius(274);
+    window.setArcBand(true);
+    window.form().controls().Check4->setChecked(true);
+    window.form().grid().toggleGrid();
+    window.waitForFrame();
+}
+
+// One repaint of the whole canvas, image and every figure object, into an off-screen
+// image of the canvas's format.
+void CanvasRepaint(benchmark::State& state)
+{
+    BenchWindow window;
+    showEverything(window);
+    Floor floor(rasterOf(window));
+    Canvas& canvas = *window.form().controls().gamen;
+    QImage target(canvas.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        state.PauseTiming();
+        floor.measureOnce();
+        state.ResumeTiming();
+        floor.measurePath([&] {
+            QPainter painter(&target);
+            canvas.render(painter, canvas.rect());
+        });
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    floor.report(state);
+}
+BENCHMARK(CanvasRepaint);
+
+// The same through the widget's own paint path and the window's backing store.
+void CanvasRepaintWidget(benchmark::State& state)
+{
+    BenchWindow window;
+    showEverything(window);
+    Floor floor(rasterOf(window));
+    Canvas& canvas = *window.form().controls().gamen;
+    for (auto _ : state) {
+        state.PauseTiming();
+        floor.measureOnce();
+        state.ResumeTiming();
+        floor.measurePath([&] { canvas.repaint(); });
+    }
+    floor.report(state);
+}
+BENCHMARK(CanvasRepaintWidget);
+
+// From constructing the window to its first complete frame on the screen.
+void StartupToFirstFrame(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto window = std::make_unique<BenchWindow>();
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(StartupToFirstFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace
