@@ -3,7 +3,10 @@
 #include "Raster.h"
 
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QTest>
+
+#include <queue>
 
 namespace
 {
@@ -28,6 +31,64 @@ int count(const QImage& image, QRgb color)
     return n;
 }
 
+// The fill as plainly as it can be written: a breadth-first walk over the 4-connected
+// pixels that are not of the border colour, each pixel visited once.
+// Returns the bounding rectangle of the painted pixels and, in painted, each of them.
+QRect referenceFill(QImage& image, QPoint seed, QRgb border, QRgb fill, std::vector<bool>& painted)
+{
+    painted.assign(size_t(image.width() * image.height()), false);
+    if (!image.rect().contains(seed) || image.pixel(seed) == border)
+        return {};
+    std::vector<bool> seen(size_t(image.width() * image.height()), false);
+    const auto index = [&](QPoint p) { return size_t(p.y() * image.width() + p.x()); };
+    std::queue<QPoint> queue;
+    queue.push(seed);
+    seen[index(seed)] = true;
+    QRect bounds;
+    while (!queue.empty()) {
+        const QPoint p = queue.front();
+        queue.pop();
+        image.setPixel(p, fill);
+        painted[index(p)] = true;
+        bounds |= QRect(p, QSize(1, 1));
+        for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+            const QPoint q = p + step;
+            if (image.rect().contains(q) && !seen[index(q)] && image.pixel(q) != border) {
+                seen[index(q)] = true;
+                queue.push(q);
+            }
+        }
+    }
+    return bounds;
+}
+
+// Random pictures: scattered pixels of a few colours, and strokes of the border colour
+// that make pockets, spirals and runs touching the edges.
+QImage randomPicture(QRandomGenerator& random, QImage::Format format, const QList<QRgb>& colours,
+                     int borderPercent)
+{
+    const int w = 8 + int(random.bounded(60)), h = 5 + int(random.bounded(45));
+    QImage image(w, h, format);
+    image.fill(white);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (int(random.bounded(100)) < borderPercent)
+                image.setPixel(x, y, colours[0]);
+            else if (random.bounded(4) == 0)
+                image.setPixel(x, y, colours[int(random.bounded(colours.size()))]);
+        }
+    }
+    QPainter painter(&image);
+    painter.setPen(QColor::fromRgba(colours[0]));
+    for (int i = int(random.bounded(6)); i > 0; --i) {
+        painter.drawLine(int(random.bounded(w)), int(random.bounded(h)), int(random.bounded(w)),
+                         int(random.bounded(h)));
+        painter.drawEllipse(QPointF(random.bounded(double(w)), random.bounded(double(h))),
+                            random.bounded(20.0), random.bounded(20.0));
+    }
+    return image;
+}
+
 } // namespace
 
 class tst_floodfill : public QObject
@@ -46,6 +107,57 @@ private slots:
         QCOMPARE(count(image, red), 9 * 7);
         QCOMPARE(image.pixel(10, 9), red);
         QCOMPARE(image.pixel(0, 0), white);
+    }
+
+    // Each row: colours of the pictures (the first is the border) and the fill colour.
+    void matchesThePlainFill_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QList<QRgb>>("colours");
+        QTest::addColumn<QRgb>("fill");
+        QTest::addColumn<int>("borderPercent");
+        const QList<QRgb> palette{blue, red, white, paletteRgb(Green)};
+        QTest::newRow("sparse border") << int(QImage::Format_RGB32) << palette << red << 15;
+        QTest::newRow("dense border, mazes") << int(QImage::Format_RGB32) << palette << red << 45;
+        QTest::newRow("fill colour everywhere")
+            << int(QImage::Format_RGB32) << QList<QRgb>{blue, red, red, red} << red << 25;
+        QTest::newRow("fill in the border colour")
+            << int(QImage::Format_RGB32) << palette << blue << 30;
+        QTest::newRow("ARGB32, translucent colours")
+            << int(QImage::Format_ARGB32)
+            << QList<QRgb>{qRgba(0, 0, 255, 80), qRgba(255, 0, 0, 0), white} << qRgba(255, 0, 0, 0)
+            << 30;
+    }
+    void matchesThePlainFill()
+    {
+        QFETCH(int, format);
+        QFETCH(QList<QRgb>, colours);
+        QFETCH(QRgb, fill);
+        QFETCH(int, borderPercent);
+        QRandomGenerator random(20240611u + quint32(borderPercent));
+        FloodFiller filler; // one filler for every fill: nothing may carry over
+        for (int trial = 0; trial < 300; ++trial) {
+            const QImage picture =
+                randomPicture(random, QImage::Format(format), colours, borderPercent);
+            const QPoint seed(int(random.bounded(picture.width())),
+                              int(random.bounded(picture.height())));
+            QImage expected = picture;
+            std::vector<bool> painted;
+            const QRect expectedRect = referenceFill(expected, seed, colours[0], fill, painted);
+            QImage actual = picture;
+            const QRect actualRect = filler.fill(actual, seed, colours[0], fill);
+            QCOMPARE(actualRect, expectedRect);
+            QCOMPARE(actual, expected);
+            // The spans name every painted pixel once, and no other.
+            for (const FloodFiller::Span& span : filler.spans()) {
+                for (int x = span.left; x <= span.right; ++x) {
+                    const size_t i = size_t(span.y * picture.width() + x);
+                    QVERIFY(painted[i]);
+                    painted[i] = false;
+                }
+            }
+            QVERIFY(std::none_of(painted.begin(), painted.end(), [](bool p) { return p; }));
+        }
     }
 
     void noLeakThroughDiagonalSteps()
