@@ -16,21 +16,16 @@
 
 #include <algorithm>
 #include <ctime>
+#include <map>
+#include <string>
 
 namespace
 {
 
-double threadSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 // The floor: one copy of the whole background picture into an image like the persistent
-// one, row by row as a clear copies. Measured next to each step of each path, so a busy
-// machine slows both alike; always the second of two copies, with warm caches, which is
-// the cheapest a copy gets.
+// one, row by row as a clear copies. Each path measures it again just before and just
+// after its own steps, so the two see the machine equally busy; in between no copy runs,
+// as a copy next to a step would push the step's data out of the caches.
 class Floor
 {
 public:
@@ -38,6 +33,7 @@ public:
         : background_(raster.background()), target_(background_.copy())
     {
         target_.fill(Qt::red);
+        sample();
     }
     void copyOnce()
     {
@@ -49,33 +45,49 @@ public:
         benchmark::DoNotOptimize(target_.constBits());
         benchmark::ClobberMemory();
     }
-    void measureOnce()
-    {
-        copyOnce();
-        const double start = threadSeconds();
-        copyOnce();
-        floorSeconds_ += threadSeconds() - start;
-    }
     // Runs path under the benchmark's timer and under the floor's clock.
     template <class Path> void measurePath(Path&& path)
     {
-        const double start = threadSeconds();
+        const double start = cpuSeconds();
         path();
-        pathSeconds_ += threadSeconds() - start;
+        pathSeconds_ += cpuSeconds() - start;
+        ++steps_;
     }
-    void report(benchmark::State& state) const
+    void report(benchmark::State& state)
     {
-        if (floorSeconds_ > 0)
-            state.counters["copies"] = pathSeconds_ / floorSeconds_;
+        sample();
+        std::sort(copies_.begin(), copies_.end());
+        const double floor = copies_[copies_.size() / 2];
+        if (floor > 0 && steps_ > 0)
+            state.counters["copies"] = pathSeconds_ / double(steps_) / floor;
         // The floor itself, in microseconds, to see how busy the machine was.
-        state.counters["floor_us"] = floorSeconds_ * 1e6 / double(state.iterations());
+        state.counters["floor_us"] = floor * 1e6;
     }
 
 private:
+    // Warm copies, the cheapest a copy gets.
+    void sample()
+    {
+        copyOnce();
+        for (int i = 0; i < 15; ++i) {
+            const double start = cpuSeconds();
+            copyOnce();
+            copies_.push_back(cpuSeconds() - start);
+        }
+    }
+    // The processor time of the whole process: Qt hands large blits to worker threads.
+    static double cpuSeconds()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    }
+
     const QImage& background_;
     QImage target_;
-    double floorSeconds_ = 0;
+    std::vector<double> copies_;
     double pathSeconds_ = 0;
+    long steps_ = 0;
 };
 
 Raster& rasterOf(BenchWindow& window)
@@ -89,12 +101,11 @@ void requestRepaint()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
-// Between two steps, outside the timing: the floor, then the frame of the last step as
-// the event loop paints it, which leaves the caches as a step finds them.
-void betweenSteps(benchmark::State& state, BenchWindow& window, Floor& floor)
+// Between two steps, outside the timing: the frame of the last step as the event loop
+// paints it, which leaves the caches as a step finds them in the program.
+void betweenSteps(benchmark::State& state, BenchWindow& window)
 {
     state.PauseTiming();
-    floor.measureOnce();
     window.waitForFrame();
     state.ResumeTiming();
 }
@@ -121,7 +132,7 @@ void DragP(benchmark::State& state)
     PointerRouting& routing = window.form().pointerRouting();
     size_t i = 0;
     for (auto _ : state) {
-        betweenSteps(state, window, floor);
+        betweenSteps(state, window);
         const QPointF p = turn[i++ % turn.size()];
         floor.measurePath([&] {
             routing.pointerMove(float(p.x()), float(p.y()));
@@ -145,7 +156,7 @@ void DragAAcrossZero(benchmark::State& state)
     PointerRouting& routing = window.form().pointerRouting();
     size_t i = 1;
     for (auto _ : state) {
-        betweenSteps(state, window, floor);
+        betweenSteps(state, window);
         const QPointF p = sides[i++ % 2];
         floor.measurePath([&] {
             routing.pointerMove(float(p.x()), float(p.y()));
@@ -168,7 +179,7 @@ void DragHandle(benchmark::State& state)
     const float xs[2] = {float(s.centerX + 273), float(s.centerX + 274)};
     size_t i = 0;
     for (auto _ : state) {
-        betweenSteps(state, window, floor);
+        betweenSteps(state, window);
         const float x = xs[i++ % 2];
         floor.measurePath([&] {
             routing.pointerMove(x, 0);
@@ -201,9 +212,6 @@ void CanvasRepaint(benchmark::State& state)
     Canvas& canvas = *window.form().controls().gamen;
     QImage target(canvas.size(), QImage::Format_RGB32);
     for (auto _ : state) {
-        state.PauseTiming();
-        floor.measureOnce();
-        state.ResumeTiming();
         floor.measurePath([&] {
             QPainter painter(&target);
             canvas.render(painter, canvas.rect());
@@ -222,9 +230,6 @@ void CanvasRepaintWidget(benchmark::State& state)
     Floor floor(rasterOf(window));
     Canvas& canvas = *window.form().controls().gamen;
     for (auto _ : state) {
-        state.PauseTiming();
-        floor.measureOnce();
-        state.ResumeTiming();
         floor.measurePath([&] { canvas.repaint(); });
     }
     floor.report(state);
