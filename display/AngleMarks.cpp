@@ -7,6 +7,8 @@
 
 #include <QCheckBox>
 
+#include <vector>
+
 namespace
 {
 
@@ -37,27 +39,47 @@ void AngleMarks::drawAngleMarks()
     const int inscribed = plan.inscribedColor;
     const auto [seedOx, seedOy] = plan.seedAtO;
 
-    // 4. The radius lines bound the sectors at O.
-    r.line(ox, oy, float(s.ax), float(s.ay), central);
-    r.line(ox, oy, float(s.bx), float(s.by), central);
+    // 4, 5. The radius lines and the arc band. They depend on A, B, the circle and the
+    // arc-side test but not on P, so while P moves a clean canvas gets the same pixels
+    // here at every step; the key is everything they read.
+    const bool band = c_.Check5->isChecked();
+    const float outer = float(double(s.radius) - 1);
+    const float inner = float(double(s.radius) - 8);
+    const std::vector<double> key{ox,
+                                  oy,
+                                  float(s.ax),
+                                  float(s.ay),
+                                  float(s.bx),
+                                  float(s.by),
+                                  double(band),
+                                  outer,
+                                  inner,
+                                  double(central),
+                                  double(plan.bandColor),
+                                  double(seedOx),
+                                  double(seedOy)};
+    r.paintFromClean(key, [&] {
+        // 4. The radius lines bound the sectors at O.
+        r.line(ox, oy, float(s.ax), float(s.ay), central);
+        r.line(ox, oy, float(s.bx), float(s.by), central);
 
-    // 5. The arc band: the sector inside radius - 1, made white again inside radius - 8.
-    if (c_.Check5->isChecked()) {
-        const float outer = float(double(s.radius) - 1);
-        const float inner = float(double(s.radius) - 8);
-        r.circle(ox, oy, outer, central);
-        r.setFillStyle(Fill::Solid);
-        r.setFillColor(plan.bandColor);
-        r.floodFill(seedOx, seedOy, central);
-        r.setFillStyle(Fill::Transparent);
-        r.circle(ox, oy, outer, White);
-        r.circle(ox, oy, inner, central);
-        r.setFillStyle(Fill::Solid);
-        r.setFillColor(White);
-        r.floodFill(seedOx, seedOy, central);
-        r.setFillStyle(Fill::Transparent);
-        r.circle(ox, oy, inner, White);
-    }
+        // 5. The arc band: the sector inside radius - 1, made white again inside
+        // radius - 8.
+        if (band) {
+            r.circle(ox, oy, outer, central);
+            r.setFillStyle(Fill::Solid);
+            r.setFillColor(plan.bandColor);
+            r.floodFill(seedOx, seedOy, central);
+            r.setFillStyle(Fill::Transparent);
+            r.circle(ox, oy, outer, White);
+            r.circle(ox, oy, inner, central);
+            r.setFillStyle(Fill::Solid);
+            r.setFillColor(White);
+            r.floodFill(seedOx, seedOy, central);
+            r.setFillStyle(Fill::Transparent);
+            r.circle(ox, oy, inner, White);
+        }
+    });
 
     // 6. The central mark.
     r.circle(ox, oy, 30, central);

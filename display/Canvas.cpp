@@ -45,7 +45,7 @@ Canvas::Canvas(QWidget* parent) : QWidget(parent)
     setMouseTracking(true);                // moves arrive with no button held too
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("gamen"));
-    raster_.setChangeListener([this](const QRect& r) { damage(r); });
+    raster_.setChangeListener([this] { scheduleRepaint(); });
 }
 
 Canvas::~Canvas() = default;
@@ -81,29 +81,54 @@ void Canvas::damage(const QRect& area)
 {
     if (area.isEmpty())
         return;
+    pending_.markRect(area);
+    scheduleRepaint();
+}
+
+void Canvas::scheduleRepaint()
+{
     // A handler changes many things; the widget is asked to repaint once, after it.
-    if (pending_.isEmpty())
-        QMetaObject::invokeMethod(this, &Canvas::requestRepaint, Qt::QueuedConnection);
-    pending_ += area;
+    if (repaintScheduled_)
+        return;
+    repaintScheduled_ = true;
+    QMetaObject::invokeMethod(this, &Canvas::requestRepaint, Qt::QueuedConnection);
 }
 
 void Canvas::requestRepaint()
 {
-    update(pending_);
-    pending_ = QRegion();
+    repaintScheduled_ = false;
+    raster_.takeChanged(pending_);
+    if (!pending_.isEmpty())
+        update(pending_.region());
+    pending_.clear();
 }
 
 void Canvas::render(QPainter& painter, const QRect& area, const LabelObject* legible)
 {
+    render(painter, QRegion(area), legible);
+}
+
+void Canvas::render(QPainter& painter, const QRegion& area, const LabelObject* legible)
+{
+    if (area.isEmpty())
+        return;
     // Order matters: the persistent image lies under every figure object, and the
-    // objects are painted back to front so the handle ends up over everything.
+    // objects are painted back to front so the handle ends up over everything. Each is
+    // painted once, clipped to the whole area.
+    const QRect bounds = area.boundingRect();
     painter.save();
-    painter.setClipRect(area);
-    painter.drawImage(area.topLeft(), raster_.image(), area);
+    if (area.rectCount() == 1)
+        painter.setClipRect(bounds);
+    else
+        painter.setClipRegion(area);
+    painter.drawImage(bounds.topLeft(), raster_.image(), bounds);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const QRectF areaF(area);
     for (const auto& object : objects_) {
-        if (!object->visible() || !object->bounds().intersects(areaF))
+        if (!object->visible())
+            continue;
+        // Within the bounding rectangle first: an object may lie anywhere at all.
+        const QRectF within = object->bounds().intersected(QRectF(bounds));
+        if (within.isEmpty() || !area.intersects(within.toAlignedRect()))
             continue;
         if (object.get() == legible)
             legible->paintWith(painter, Qt::black, Qt::white);
@@ -116,8 +141,7 @@ void Canvas::render(QPainter& painter, const QRect& area, const LabelObject* leg
 void Canvas::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    for (const QRect& r : event->region())
-        render(painter, r);
+    render(painter, event->region());
 }
 
 void Canvas::mousePressEvent(QMouseEvent* event)

@@ -40,6 +40,7 @@ public:
     // label given as legible is painted black on white in its place in the stacking, for a
     // page that must show what the screen hides.
     void render(QPainter& painter, const QRect& area, const LabelObject* legible = nullptr);
+    void render(QPainter& painter, const QRegion& area, const LabelObject* legible = nullptr);
 
 signals:
     void pointerDown(int button, float x, float y);
@@ -57,9 +58,11 @@ private:
     size_t indexOf(const FigureObject* object) const;
     static void objectChanged(void* canvas, const QRectF& area);
     void damage(const QRect& area);
+    void scheduleRepaint();
     void requestRepaint();
 
     Raster raster_;
     std::vector<std::unique_ptr<FigureObject>> objects_;
-    QRegion pending_; // changed since the last repaint request
+    TileMask pending_{Raster::width, Raster::height}; // objects changed since the last request
+    bool repaintScheduled_ = false;
 };

@@ -80,6 +80,7 @@ Raster::~Raster()
 
 const QImage& Raster::image()
 {
+    settle();
     endPainting();
     return image_;
 }
@@ -100,32 +101,132 @@ void Raster::endPainting()
     painter_.reset();
 }
 
-void Raster::touched(const QRect& rect)
+void Raster::changed()
 {
-    const QRect r = rect.intersected(image_.rect());
-    if (r.isEmpty())
-        return;
-    paintedSinceClear_ |= r;
-    if (changed_)
-        changed_(r);
+    if (listener_)
+        listener_();
+}
+
+void Raster::painted(const TileMask& tiles)
+{
+    sinceBase_.merge(tiles);
+    changedSinceTaken_.merge(tiles);
+    changed();
+}
+
+void Raster::takeChanged(TileMask& into)
+{
+    settle();
+    into.merge(changedSinceTaken_);
+    changedSinceTaken_.clear();
+}
+
+void Raster::copyTiles(const TileMask& tiles, const QImage& from)
+{
+    tiles.forEachRun([&](const QRect& r) {
+        const int bytes = r.width() * 4;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const auto* source = from.constScanLine(y) + r.left() * 4;
+            std::copy(source, source + bytes, image_.scanLine(y) + r.left() * 4);
+        }
+    });
+    changedSinceTaken_.merge(tiles);
+}
+
+bool Raster::isClean() const
+{
+    return clearPending_ || (!onLayer_ && sinceBase_.isEmpty());
 }
 
 void Raster::clear()
 {
-    // Only the part painted since the last clear can differ from the background.
-    if (paintedSinceClear_.isEmpty())
+    if (isClean())
         return;
+    // Carried out by the next read or painting; the widget reads soon after the handler.
     endPainting();
-    const QRect r = paintedSinceClear_;
-    const int bytes = r.width() * 4;
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        const auto* from = background_.constScanLine(y) + r.left() * 4;
-        auto* to = image_.scanLine(y) + r.left() * 4;
-        std::copy(from, from + bytes, to);
+    clearPending_ = true;
+    changed();
+}
+
+void Raster::settle()
+{
+    if (!clearPending_)
+        return;
+    clearPending_ = false;
+    endPainting();
+    // Only the tiles painted since the base, and the layer's own, differ from the
+    // background.
+    if (onLayer_)
+        sinceBase_.merge(layer_.tiles);
+    copyTiles(sinceBase_, background_);
+    sinceBase_.clear();
+    onLayer_ = false;
+}
+
+std::vector<double> Raster::keyWithSettings(const std::vector<double>& key) const
+{
+    std::vector<double> full{double(drawWidth_), double(fillStyle_), double(fillColor_)};
+    full.insert(full.end(), key.begin(), key.end());
+    return full;
+}
+
+void Raster::paintFromClean(const std::vector<double>& key, const std::function<void()>& paint)
+{
+    if (!isClean()) {
+        paint();
+        return;
     }
-    paintedSinceClear_ = QRect();
-    if (changed_)
-        changed_(r);
+    std::vector<double> full = keyWithSettings(key);
+    if (layer_.saved && layer_.backgroundGeneration == backgroundGeneration_ &&
+        layer_.key == full) {
+        endPainting();
+        // What differs from the layer's picture: the tiles painted since, and, unless the
+        // image was on the layer, the layer's own tiles.
+        TileMask fromLayer = sinceBase_;
+        if (!onLayer_ || !clearPending_)
+            fromLayer.merge(layer_.tiles);
+        TileMask fromBackground = fromLayer;
+        fromLayer.intersect(layer_.tiles);
+        fromBackground.subtract(layer_.tiles);
+        copyTiles(fromBackground, background_);
+        copyTiles(fromLayer, layer_.pixels);
+        sinceBase_.clear();
+        onLayer_ = true;
+        clearPending_ = false;
+        drawWidth_ = layer_.drawWidth;
+        fillStyle_ = layer_.fillStyle;
+        fillColor_ = layer_.fillColor;
+        changed();
+        return;
+    }
+    settle();
+    paint();
+    if (full == lastCleanKey_) {
+        // The second time in a row: likely to come again, so keep it.
+        endPainting();
+        if (layer_.pixels.isNull())
+            layer_.pixels = QImage(width, height, QImage::Format_RGB32);
+        layer_.tiles.clear();
+        layer_.tiles.merge(sinceBase_);
+        sinceBase_.forEachRun([&](const QRect& r) {
+            const int bytes = r.width() * 4;
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                const auto* source = image_.constScanLine(y) + r.left() * 4;
+                std::copy(source, source + bytes, layer_.pixels.scanLine(y) + r.left() * 4);
+            }
+        });
+        layer_.saved = true;
+        layer_.backgroundGeneration = backgroundGeneration_;
+        layer_.key = std::move(full);
+        layer_.drawWidth = drawWidth_;
+        layer_.fillStyle = fillStyle_;
+        layer_.fillColor = fillColor_;
+        sinceBase_.clear();
+        onLayer_ = true;
+        lastCleanKey_.clear();
+        return;
+    }
+    lastCleanKey_ = std::move(full);
 }
 
 void Raster::line(float x1, float y1, float x2, float y2, int color)
@@ -136,6 +237,7 @@ void Raster::line(float x1, float y1, float x2, float y2, int color)
     const double margin = drawWidth_ + 2.0;
     if (!clipSegment(ax, ay, bx, by, -margin, -margin, width + margin, height + margin))
         return;
+    settle();
     QPen pen{QColor::fromRgb(paletteRgb(color))};
     pen.setWidth(drawWidth_);
     pen.setCapStyle(Qt::RoundCap);
@@ -143,43 +245,54 @@ void Raster::line(float x1, float y1, float x2, float y2, int color)
     QPainter& p = painter();
     p.setPen(pen);
     p.drawLine(QPointF(ax, ay), QPointF(bx, by));
-    const int grow = drawWidth_ / 2 + 2;
-    touched(QRect(QPoint(static_cast<int>(std::floor(std::min(ax, bx))),
-                         static_cast<int>(std::floor(std::min(ay, by)))),
-                  QPoint(static_cast<int>(std::ceil(std::max(ax, bx))),
-                         static_cast<int>(std::ceil(std::max(ay, by)))))
-                .adjusted(-grow, -grow, grow, grow));
+    // The pen reaches half its width from the segment, and the painter rounds.
+    marks_.clear();
+    marks_.markSegment(ax, ay, bx, by, drawWidth_ / 2.0 + 2);
+    painted(marks_);
 }
 
 void Raster::circle(float x, float y, float r, int color)
 {
     if (!finite({x, y, r}) || r < 0 || std::fabs(x) > 1e6 || std::fabs(y) > 1e6 || r > 1e6)
         return;
+    settle();
     QPen pen{QColor::fromRgb(paletteRgb(color))};
     pen.setWidth(drawWidth_);
     QPainter& p = painter();
     p.setPen(pen);
     p.setBrush(Qt::NoBrush); // areas come only from flood fills
     p.drawEllipse(QPointF(x, y), static_cast<double>(r), static_cast<double>(r));
-    const int grow = drawWidth_ / 2 + 2;
-    touched(QRect(static_cast<int>(std::floor(x - r)), static_cast<int>(std::floor(y - r)),
-                  static_cast<int>(std::ceil(2 * r)) + 1, static_cast<int>(std::ceil(2 * r)) + 1)
-                .adjusted(-grow, -grow, grow, grow));
+    // The pen reaches half its width either side of the outline, and the painter rounds
+    // and flattens the curve by less than a thousandth of the radius.
+    const double reach = drawWidth_ / 2.0 + 2 + r / 1000.0;
+    marks_.clear();
+    marks_.markRing(x, y, r - reach, r + reach);
+    painted(marks_);
 }
 
 void Raster::floodFill(int x, int y, int borderColor)
 {
     if (fillStyle_ != FillStyle::Solid)
         return;
+    settle();
     endPainting();
-    touched(::floodFill(image_, QPoint(x, y), paletteRgb(borderColor), paletteRgb(fillColor_)));
+    if (filler_.fill(image_, QPoint(x, y), paletteRgb(borderColor), paletteRgb(fillColor_))
+            .isEmpty())
+        return;
+    marks_.clear();
+    for (const FloodFiller::Span& span : filler_.spans())
+        marks_.markRun(span.y, span.left, span.right);
+    painted(marks_);
 }
 
 void Raster::imageToBackground()
 {
+    settle();
     endPainting();
     background_ = image_.copy();
+    ++backgroundGeneration_;
     // From now on a clear has to restore everything the new background differs from white
     // in; the image equals the background, so nothing is dirty yet.
-    paintedSinceClear_ = QRect();
+    sinceBase_.clear();
+    onLayer_ = false;
 }

@@ -1,3 +1,5 @@
+#include "AngleMarks.h"
+#include "AngleReadouts.h"
 #include "Canvas.h"
 #include "FigureDrag.h"
 #include "FigureLayout.h"
@@ -7,6 +9,8 @@
 #include "PointerRouting.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QScreen>
 #include <QTest>
 
 namespace
@@ -60,6 +64,26 @@ void drag(Form1& form, QPointF from, std::initializer_list<QPointF> moves)
         r.pointerMove(float(p.x()), float(p.y()));
     const QPointF last = moves.size() ? *(moves.end() - 1) : from;
     r.pointerUp(float(last.x()), float(last.y()));
+}
+
+// The figure's marks painted from nothing onto reference, with its own read-outs: what
+// each step must leave when the canvas is cleared in full before it.
+void paintMarks(Raster& reference, const FigureState& state, bool band)
+{
+    QLabel central, inscribed;
+    QCheckBox bandBox;
+    bandBox.setChecked(band);
+    AngleReadouts readouts({state, {&central, &inscribed}});
+    AngleMarks marks({state, reference, readouts, &bandBox});
+    marks.drawAngleMarks();
+}
+
+// Where a step of the drag puts the pointer: an angle about O, or for the handle an x.
+QPointF stepTarget(int target, double value)
+{
+    if (target == DragHandle)
+        return {value, 0};
+    return pointerAt(value);
 }
 
 QPointF pointA(Form1& form)
@@ -283,6 +307,113 @@ private slots:
         const QPoint inside = insideAngleAtP(s);
         QCOMPARE(pixel(form, inside.x(), inside.y()), paletteRgb(Red));
         QCOMPARE(pixel(form, 343, 110), paletteRgb(nonClear ? Red : White));
+    }
+
+    // Each step clears what the last one painted, puts back what it kept of the marks
+    // that did not move and paints the rest: the raster must be what a full clear and a
+    // fresh painting of the marks give, step after step. With nonClear ticked the marks
+    // pile up, and the first clear afterwards must take them all away.
+    void dragStepsMatchPaintingFromNothing_data()
+    {
+        QTest::addColumn<int>("target");
+        QTest::addColumn<bool>("band");
+        QTest::addColumn<int>("nonClearSteps");
+        QTest::addColumn<int>("bandToggleStep"); // the arc band box changes before it
+        QTest::addColumn<QList<double>>("steps");
+        QList<double> turn, acrossZero, handle;
+        for (double a = 3; a < 360; a += 11)
+            turn << a;
+        for (int i = 0; i < 12; ++i)
+            acrossZero << (i % 2 ? 8.0 + i : 352.0 - i);
+        acrossZero << 100 << 200 << 300;
+        for (double x = 505; x < 700; x += 13)
+            handle << x;
+        QTest::newRow("P, band off") << int(DragP) << false << 0 << -1 << turn;
+        QTest::newRow("P, band on") << int(DragP) << true << 0 << -1 << turn;
+        QTest::newRow("P, band switched off and on") << int(DragP) << true << 0 << 6 << turn;
+        QTest::newRow("A across 0, band on") << int(DragA) << true << 0 << -1 << acrossZero;
+        QTest::newRow("B, band on") << int(DragB) << true << 0 << -1 << turn;
+        QTest::newRow("handle, band on") << int(DragHandle) << true << 0 << -1 << handle;
+        QTest::newRow("P, band on, nonClear for a while") << int(DragP) << true << 8 << -1 << turn;
+    }
+    void dragStepsMatchPaintingFromNothing()
+    {
+        QFETCH(int, target);
+        QFETCH(bool, band);
+        QFETCH(int, nonClearSteps);
+        QFETCH(int, bandToggleStep);
+        QFETCH(QList<double>, steps);
+        Form1 form;
+        form.controls().Check5->setChecked(band);
+        form.controls().Check3->setChecked(nonClearSteps > 0);
+        const FigureState& s = form.state();
+        PointerRouting& r = form.pointerRouting();
+        const QPointF start = target == DragP   ? QPointF(s.px, s.py)
+                              : target == DragA ? pointA(form)
+                              : target == DragB ? pointB(form)
+                                                : QPointF(s.handleX, s.handleY);
+        r.pointerDown(left, float(start.x()), float(start.y()));
+        QCOMPARE(int(s.dragTarget), target);
+        auto reference = std::make_unique<Raster>();
+        paintMarks(*reference, s, band); // the picture the drag starts from
+        Raster& raster = form.controls().gamen->raster();
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            if (i == nonClearSteps)
+                form.controls().Check3->setChecked(false);
+            if (i == bandToggleStep || i == bandToggleStep + 1) {
+                band = !band;
+                form.controls().Check5->setChecked(band); // clears and paints the marks
+                reference = std::make_unique<Raster>();
+                paintMarks(*reference, s, band);
+                QCOMPARE(raster.image(), reference->image());
+            }
+            const QPointF p = stepTarget(target, steps[i]);
+            r.pointerMove(float(p.x()), float(p.y()));
+            if (i >= nonClearSteps || target == DragHandle)
+                reference = std::make_unique<Raster>();
+            paintMarks(*reference, s, band);
+            QVERIFY2(raster.image() == reference->image(),
+                     qPrintable(QStringLiteral("step %1").arg(i)));
+        }
+    }
+
+    // The window repaints only what each step changed; what it shows must be what a full
+    // repaint of the canvas shows.
+    void repaintedScreenMatchesAFullRepaint()
+    {
+        Form1 form;
+        form.controls().Check5->setChecked(true);
+        form.controls().Check4->setChecked(true);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        Canvas* canvas = form.controls().gamen;
+        const FigureState& s = form.state();
+        PointerRouting& r = form.pointerRouting();
+        const auto onScreen = [&] {
+            // The repaint request is queued by the handler, the repaint by the request.
+            for (int round = 0; round < 3; ++round)
+                QCoreApplication::processEvents();
+            return form.screen()
+                ->grabWindow(form.winId())
+                .toImage()
+                .copy(QRect(canvas->pos(), canvas->size()))
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        const auto fullRepaint = [&] {
+            return canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        r.pointerDown(left, float(s.px), float(s.py));
+        for (double a = 100; a < 460; a += 23) {
+            const QPointF p = pointerAt(std::fmod(a, 360) + 0.5);
+            r.pointerMove(float(p.x()), float(p.y()));
+            QCOMPARE(onScreen(), fullRepaint());
+        }
+        r.pointerUp(0, 0);
+        r.pointerDown(left, float(s.handleX), float(s.handleY));
+        for (const float x : {600.0f, 520.0f, 699.0f}) {
+            r.pointerMove(x, 0);
+            QCOMPARE(onScreen(), fullRepaint());
+        }
     }
 
     void rightPressDuringDragKeepsTheDragUntilARelease()

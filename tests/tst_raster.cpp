@@ -2,10 +2,13 @@
 #include "Palette.h"
 #include "Raster.h"
 
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -18,6 +21,81 @@ bool allWhite(const QImage& image)
                 return false;
     return true;
 }
+// A sequence of raster operations, kept so that it can be painted again from nothing.
+struct Operation {
+    enum Kind { Line, Circle, Fill, Clear, FromClean, ToBackground } kind;
+    std::function<void(Raster&)> paint; // for the painting kinds
+    std::vector<double> key;            // for FromClean
+};
+
+Operation randomOperation(QRandomGenerator& random)
+{
+    const auto coordinate = [&](double low, double high) {
+        return float(low + random.bounded(high - low));
+    };
+    const auto colour = [&] {
+        static const int colours[] = {Black, Grey, Blue, Green, Red, White};
+        return colours[random.bounded(6)];
+    };
+    const int roll = int(random.bounded(100));
+    const int width = 1 + int(random.bounded(roll % 5 == 0 ? 25 : 4));
+    if (roll < 30) {
+        const float x1 = coordinate(-300, 1200), y1 = coordinate(-300, 900);
+        const float x2 = coordinate(-300, 1200), y2 = coordinate(-300, 900);
+        const int c = colour();
+        return {Operation::Line,
+                [=](Raster& r) {
+                    r.setDrawWidth(width);
+                    r.line(x1, y1, x2, y2, c);
+                },
+                {}};
+    }
+    if (roll < 50) {
+        const float x = coordinate(-100, 1000), y = coordinate(-100, 700);
+        const float radius = coordinate(0, roll % 3 ? 60 : 400);
+        const int c = colour();
+        return {Operation::Circle,
+                [=](Raster& r) {
+                    r.setDrawWidth(width);
+                    r.circle(x, y, radius, c);
+                },
+                {}};
+    }
+    if (roll < 70) {
+        const int x = int(random.bounded(Raster::width)), y = int(random.bounded(Raster::height));
+        const int border = colour(), fill = colour();
+        const bool solid = roll % 7 != 0;
+        return {Operation::Fill,
+                [=](Raster& r) {
+                    r.setFillStyle(solid ? Raster::FillStyle::Solid
+                                         : Raster::FillStyle::Transparent);
+                    r.setFillColor(fill);
+                    r.floodFill(x, y, border);
+                },
+                {}};
+    }
+    if (roll < 82)
+        return {Operation::Clear, {}, {}};
+    if (roll < 97) {
+        // A few recurring paintings, each a pure function of its key.
+        const int which = int(random.bounded(3));
+        const double cx = 300 + 150 * which;
+        return {Operation::FromClean,
+                [=](Raster& r) {
+                    r.setDrawWidth(1 + which);
+                    r.circle(float(cx), 300, 120, Blue);
+                    r.line(float(cx), 300, float(cx + 200), 100, Blue);
+                    r.setFillStyle(Raster::FillStyle::Solid);
+                    r.setFillColor(which == 1 ? Blue : Red);
+                    r.floodFill(int(cx) + 5, 290, Blue);
+                    r.setFillStyle(Raster::FillStyle::Transparent);
+                    r.circle(float(cx), 300, 120, White);
+                },
+                {double(which)}};
+    }
+    return {Operation::ToBackground, {}, {}};
+}
+
 } // namespace
 
 class tst_raster : public QObject
@@ -64,6 +142,83 @@ private slots:
         raster.clear();
         QCOMPARE(raster.image().pixel(150, 100), paletteRgb(Blue));
         QCOMPARE(raster.image().pixel(150, 300), white);
+    }
+
+    // The raster tracks what it painted in tiles, clears lazily and puts back repeated
+    // paintings from what it kept; the pictures must be those of painting every step from
+    // nothing, and every changed pixel must be reported for the repaint.
+    void matchesPaintingFromNothing_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed = 1; seed <= 6; ++seed)
+            QTest::addRow("sequence %u", seed) << seed;
+    }
+    void matchesPaintingFromNothing()
+    {
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        Raster raster;
+        // What a widget shows if it repaints just the reported tiles.
+        QImage shown = raster.image().copy();
+        std::vector<Operation> beforeBackground; // painted before the last new background
+        std::vector<Operation> sinceClear;
+        std::vector<Operation> history;
+        for (int step = 0; step < 160; ++step) {
+            const Operation op = randomOperation(random);
+            switch (op.kind) {
+            case Operation::Clear:
+                raster.clear();
+                sinceClear.clear();
+                break;
+            case Operation::ToBackground:
+                raster.imageToBackground();
+                beforeBackground = history;
+                sinceClear.clear();
+                break;
+            case Operation::FromClean:
+                // Mostly right after a clear, as the figure paints its marks.
+                if (random.bounded(10) < 7) {
+                    raster.clear();
+                    sinceClear.clear();
+                }
+                // The settings it starts with are part of what it depends on; the figure
+                // sets them before its marks, so there they repeat.
+                raster.setDrawWidth(1);
+                raster.setFillStyle(Raster::FillStyle::Transparent);
+                raster.setFillColor(Black);
+                raster.paintFromClean(op.key, [&] { op.paint(raster); });
+                sinceClear.push_back(op);
+                break;
+            default:
+                op.paint(raster);
+                sinceClear.push_back(op);
+            }
+            history = beforeBackground;
+            history.insert(history.end(), sinceClear.begin(), sinceClear.end());
+
+            // The same picture painted from nothing, never cleared.
+            Raster fresh;
+            for (const Operation& done : beforeBackground)
+                done.paint(fresh);
+            if (!beforeBackground.empty())
+                fresh.imageToBackground();
+            for (const Operation& done : sinceClear)
+                done.paint(fresh);
+            QCOMPARE(raster.image(), fresh.image());
+            if (op.kind == Operation::FromClean) {
+                // Put back or painted, it leaves the settings the painting leaves.
+                QCOMPARE(raster.drawWidth(), fresh.drawWidth());
+                QCOMPARE(raster.fillColor(), fresh.fillColor());
+                QCOMPARE(int(raster.fillStyle()), int(fresh.fillStyle()));
+            }
+
+            TileMask changed(Raster::width, Raster::height);
+            raster.takeChanged(changed);
+            QPainter painter(&shown);
+            changed.forEachRun([&](const QRect& r) { painter.drawImage(r, raster.image(), r); });
+            painter.end();
+            QCOMPARE(shown, raster.image());
+        }
     }
 
     void lineWidthAndExactColour()
