@@ -1,6 +1,7 @@
 #include "Raster.h"
 
 #include "FloodFill.h"
+#include "ImageMemory.h"
 #include "Palette.h"
 
 #include <QPen>
@@ -67,7 +68,8 @@ bool finite(std::initializer_list<double> values)
 } // namespace
 
 Raster::Raster()
-    : image_(width, height, QImage::Format_RGB32), background_(width, height, QImage::Format_RGB32)
+    : image_(imageOnLargePages(width, height, QImage::Format_RGB32)),
+      background_(imageOnLargePages(width, height, QImage::Format_RGB32))
 {
     image_.fill(paletteRgb(White));
     background_.fill(paletteRgb(White));
@@ -205,7 +207,7 @@ void Raster::paintFromClean(const std::vector<double>& key, const std::function<
         // The second time in a row: likely to come again, so keep it.
         endPainting();
         if (layer_.pixels.isNull())
-            layer_.pixels = QImage(width, height, QImage::Format_RGB32);
+            layer_.pixels = imageOnLargePages(width, height, QImage::Format_RGB32);
         layer_.tiles.clear();
         layer_.tiles.merge(sinceBase_);
         sinceBase_.forEachRun([&](const QRect& r) {
@@ -289,7 +291,8 @@ void Raster::imageToBackground()
 {
     settle();
     endPainting();
-    background_ = image_.copy();
+    background_ = imageOnLargePages(width, height, QImage::Format_RGB32);
+    std::copy(image_.constBits(), image_.constBits() + image_.sizeInBytes(), background_.bits());
     ++backgroundGeneration_;
     // From now on a clear has to restore everything the new background differs from white
     // in; the image equals the background, so nothing is dirty yet.
