@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <benchmark/benchmark.h>
 
@@ -193,6 +195,40 @@ void DragHandle(benchmark::State& state)
     floor.report(state);
 }
 BENCHMARK(DragHandle);
+
+// One segment of the thick eraser, the memo pen of width 20, while memo mode is on: the
+// pointer goes round O in steps of about 17 pixels.
+void MemoSegment(benchmark::State& state)
+{
+    BenchWindow window;
+    Form1& form = window.form();
+    form.controls().Command3->click(); // memo mode on, with the thin red pen
+    form.controls().Option1[7]->setChecked(true);
+    window.waitForFrame();
+    if (rasterOf(window).drawWidth() != 20) {
+        state.SkipWithError("the thick eraser did not set the width 20");
+        return;
+    }
+    Floor floor(rasterOf(window));
+    const FigureState& s = form.state();
+    std::vector<QPointF> path;
+    for (int degree = 0; degree < 360; degree += 5)
+        path.push_back(pointerAt(s, degree + 0.5));
+    PointerRouting& routing = form.pointerRouting();
+    routing.pointerDown(Canvas::LeftButton, float(path[0].x()), float(path[0].y()));
+    size_t i = 1;
+    for (auto _ : state) {
+        betweenSteps(state, window);
+        const QPointF p = path[i++ % path.size()];
+        floor.measurePath([&] {
+            routing.pointerMove(float(p.x()), float(p.y()));
+            requestRepaint();
+        });
+    }
+    routing.pointerUp(float(s.lastX), float(s.lastY));
+    floor.report(state);
+}
+BENCHMARK(MemoSegment);
 
 // Everything shown that the canvas can show above the image: the band, the auxiliary
 // line and the grid.

@@ -123,6 +123,7 @@ void Canvas::render(QPainter& painter, const QRegion& area, const LabelObject* l
         painter.setClipRegion(area);
     painter.drawImage(bounds.topLeft(), raster_.image(), bounds);
     painter.setRenderHint(QPainter::Antialiasing, false);
+    sprites_.begin(painter);
     for (const auto& object : objects_) {
         if (!object->visible())
             continue;
@@ -130,11 +131,14 @@ void Canvas::render(QPainter& painter, const QRegion& area, const LabelObject* l
         const QRectF within = object->bounds().intersected(QRectF(bounds));
         if (within.isEmpty() || !area.intersects(within.toAlignedRect()))
             continue;
-        if (object.get() == legible)
+        if (object.get() == legible) {
+            sprites_.finish(painter);
             legible->paintWith(painter, Qt::black, Qt::white);
-        else
-            object->paint(painter);
+        } else {
+            sprites_.paint(painter, *object);
+        }
     }
+    sprites_.finish(painter);
     painter.restore();
 }
 

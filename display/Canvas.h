@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FigureObjects.h"
+#include "ObjectSprites.h"
 #include "Raster.h"
 
 #include <QRegion>
@@ -63,6 +64,7 @@ private:
 
     Raster raster_;
     std::vector<std::unique_ptr<FigureObject>> objects_;
+    ObjectSprites sprites_;
     TileMask pending_{Raster::width, Raster::height}; // objects changed since the last request
     bool repaintScheduled_ = false;
 };

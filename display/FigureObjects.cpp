@@ -26,6 +26,7 @@ void FigureObject::setVisible(bool visible)
     if (visible_ == visible)
         return;
     visible_ = visible;
+    ++revision_;
     if (listener_)
         listener_(owner_, bounds());
 }

@@ -21,6 +21,8 @@ public:
     // The area the object paints, in canvas pixels.
     virtual QRectF bounds() const = 0;
     virtual void paint(QPainter& painter) const = 0;
+    // Changes whenever what the object paints may change.
+    quint64 revision() const { return revision_; }
 
     // Where to report changes; set by the canvas that holds the object.
     using ChangeListener = void (*)(void* owner, const QRectF& area);
@@ -36,6 +38,7 @@ protected:
     {
         const QRectF before = bounds();
         apply();
+        ++revision_;
         if (visible_ && listener_) {
             listener_(owner_, before);
             listener_(owner_, bounds());
@@ -45,6 +48,7 @@ protected:
 
 private:
     bool visible_ = true;
+    quint64 revision_ = 0;
     ChangeListener listener_ = nullptr;
     void* owner_ = nullptr;
 };

@@ -28,9 +28,7 @@ void unmap(void* info)
 
 #endif
 
-} // namespace
-
-QImage imageOnLargePages(int width, int height, QImage::Format format)
+QImage mappedImage(int width, int height, QImage::Format format, bool largePages)
 {
 #if defined(__linux__)
     const int bits = QImage::toPixelFormat(format).bitsPerPixel();
@@ -53,7 +51,8 @@ QImage imageOnLargePages(int width, int height, QImage::Format format)
     if (end > aligned + length)
         munmap(reinterpret_cast<void*>(aligned + length), end - (aligned + length));
     void* start = reinterpret_cast<void*>(aligned);
-    madvise(start, length, MADV_HUGEPAGE); // advice only: without it the image still works
+    if (largePages)
+        madvise(start, length, MADV_HUGEPAGE); // advice only: the image works without it
     auto* mapping = new Mapping{start, length};
     QImage image(static_cast<uchar*>(start), width, height, stride, format, &unmap, mapping);
     if (image.isNull()) {
@@ -62,6 +61,19 @@ QImage imageOnLargePages(int width, int height, QImage::Format format)
     }
     return image;
 #else
+    Q_UNUSED(largePages);
     return QImage(width, height, format);
 #endif
+}
+
+} // namespace
+
+QImage imageOnLargePages(int width, int height, QImage::Format format)
+{
+    return mappedImage(width, height, format, true);
+}
+
+QImage imageOnOwnPages(int width, int height, QImage::Format format)
+{
+    return mappedImage(width, height, format, false);
 }

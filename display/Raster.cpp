@@ -125,11 +125,15 @@ void Raster::takeChanged(TileMask& into)
 
 void Raster::copyTiles(const TileMask& tiles, const QImage& from)
 {
+    const uchar* source = from.constBits();
+    uchar* target = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
     tiles.forEachRun([&](const QRect& r) {
+        const qsizetype start = r.top() * stride + r.left() * 4;
         const int bytes = r.width() * 4;
         for (int y = r.top(); y <= r.bottom(); ++y) {
-            const auto* source = from.constScanLine(y) + r.left() * 4;
-            std::copy(source, source + bytes, image_.scanLine(y) + r.left() * 4);
+            const qsizetype offset = start + (y - r.top()) * stride;
+            std::copy(source + offset, source + offset + bytes, target + offset);
         }
     });
     changedSinceTaken_.merge(tiles);
@@ -210,11 +214,14 @@ void Raster::paintFromClean(const std::vector<double>& key, const std::function<
             layer_.pixels = imageOnLargePages(width, height, QImage::Format_RGB32);
         layer_.tiles.clear();
         layer_.tiles.merge(sinceBase_);
+        const uchar* source = image_.constBits();
+        uchar* target = layer_.pixels.bits();
+        const qsizetype stride = image_.bytesPerLine();
         sinceBase_.forEachRun([&](const QRect& r) {
             const int bytes = r.width() * 4;
             for (int y = r.top(); y <= r.bottom(); ++y) {
-                const auto* source = image_.constScanLine(y) + r.left() * 4;
-                std::copy(source, source + bytes, layer_.pixels.scanLine(y) + r.left() * 4);
+                const qsizetype offset = y * stride + r.left() * 4;
+                std::copy(source + offset, source + offset + bytes, target + offset);
             }
         });
         layer_.saved = true;

@@ -61,18 +61,22 @@ template <class Visit> void TileMask::forEachRun(Visit&& visit) const
         return;
     for (int t = 0; t < rows_; ++t) {
         const std::uint64_t* words = rowWords(t);
-        int column = 0;
-        while (column < columns_) {
-            if (!((words[column >> 6] >> (column & 63)) & 1u)) {
-                ++column;
-                continue;
+        // The first column at or after from whose bit is set (or clear), a word at a time.
+        const auto next = [&](int from, bool set) {
+            for (int w = from >> 6; w < wordsPerRow_; ++w) {
+                std::uint64_t bits = set ? words[w] : ~words[w];
+                if (w == from >> 6)
+                    bits &= ~std::uint64_t{0} << (from & 63);
+                if (bits)
+                    return std::min(columns_, w * 64 + __builtin_ctzll(bits));
             }
-            const int first = column;
-            while (column < columns_ && ((words[column >> 6] >> (column & 63)) & 1u))
-                ++column;
-            const int left = first * tileSize;
-            const int right = std::min(width_, column * tileSize) - 1;
-            visit(QRect(QPoint(left, top(t)), QPoint(right, bottom(t))));
+            return columns_;
+        };
+        for (int first = next(0, true); first < columns_;) {
+            const int end = next(first, false);
+            visit(QRect(QPoint(first * tileSize, top(t)),
+                        QPoint(std::min(width_, end * tileSize) - 1, bottom(t))));
+            first = end < columns_ ? next(end, true) : columns_;
         }
     }
 }

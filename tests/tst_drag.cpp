@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 
@@ -377,8 +378,9 @@ private slots:
         }
     }
 
-    // The window repaints only what each step changed; what it shows must be what a full
-    // repaint of the canvas shows.
+    // The window repaints only what each step changed, and unchanged objects from the
+    // pixels they painted before; what it shows must be the image with every object
+    // painted afresh over it.
     void repaintedScreenMatchesAFullRepaint()
     {
         Form1 form;
@@ -400,7 +402,13 @@ private slots:
                 .convertToFormat(QImage::Format_RGB32);
         };
         const auto fullRepaint = [&] {
-            return canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QImage image(canvas->size(), QImage::Format_RGB32);
+            QPainter painter(&image);
+            painter.drawImage(0, 0, canvas->raster().image());
+            for (const auto& object : canvas->objects())
+                if (object->visible())
+                    object->paint(painter);
+            return image;
         };
         r.pointerDown(left, float(s.px), float(s.py));
         for (double a = 100; a < 460; a += 23) {

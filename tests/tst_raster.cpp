@@ -291,6 +291,77 @@ private slots:
         QCOMPARE(up.at(0).at(0).toInt(), int(Canvas::RightButton));
     }
 
+    // Unchanged objects are painted again from the pixels they painted before; the canvas
+    // must look exactly as if each were painted afresh, on every kind of device.
+    void repaintsFromKeptPixelsMatchPaintingAfresh_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QPoint>("offset");
+        QTest::newRow("RGB32") << int(QImage::Format_RGB32) << QPoint(0, 0);
+        QTest::newRow("RGB32, canvas inside a window")
+            << int(QImage::Format_RGB32) << QPoint(16, 56);
+        QTest::newRow("premultiplied ARGB32, inside a window")
+            << int(QImage::Format_ARGB32_Premultiplied) << QPoint(16, 56);
+    }
+    void repaintsFromKeptPixelsMatchPaintingAfresh()
+    {
+        QFETCH(int, format);
+        QFETCH(QPoint, offset);
+        Canvas canvas;
+        canvas.raster().setDrawWidth(9);
+        canvas.raster().line(0, 300, 878, 320, Green);
+        QFont font(QStringLiteral("IPAPMincho"), 21);
+        font.setBold(true);
+        // Lines of every slope and width, circles, shapes, captions, and objects partly
+        // off the canvas.
+        canvas.addObject(
+            ShapeObject(ShapeObject::Kind::Circle, 151.5f, 51.25f, 548, 548, Qt::black, 4, false));
+        canvas.addObject(LineObject(425, 325, 233.2f, 485.3f, Qt::blue, 3));
+        canvas.addObject(LineObject(0, 25, 875, 25, QColor(192, 192, 192), 1));
+        canvas.addObject(LineObject(350, 0, 350, 625, QColor(192, 192, 192), 1));
+        canvas.addObject(LineObject(339.7f, 90, 616.1f, 486.2f, Qt::black, 4));
+        canvas.addObject(LineObject(-50, 600, 900, 610.5f, Qt::red, 3));
+        canvas.addObject(
+            LabelObject(314.1f, 37.4f, QStringLiteral("Ｐ"), font, Qt::black, Qt::white));
+        canvas.addObject(
+            LabelObject(860.5f, 600.2f, QStringLiteral("Ｂ"), font, Qt::black, Qt::white));
+        canvas.addObject(
+            ShapeObject(ShapeObject::Kind::Rectangle, 675, 75, 8, 8, Qt::blue, 1, true, Qt::blue));
+        canvas.addObject(
+            ShapeObject(ShapeObject::Kind::Circle, 400, 300, 57, 41, Qt::black, 1, false));
+
+        const QSize window = canvas.size() + QSize(offset.x() * 2, offset.y() * 2);
+        const auto render = [&](bool afresh) {
+            QImage image(window, QImage::Format(format));
+            image.fill(Qt::darkCyan);
+            QPainter painter(&image);
+            painter.translate(offset);
+            if (afresh) {
+                painter.setClipRect(canvas.rect());
+                painter.drawImage(0, 0, canvas.raster().image());
+                for (const auto& object : canvas.objects())
+                    if (object->visible())
+                        object->paint(painter);
+            } else {
+                canvas.render(painter, canvas.rect());
+            }
+            return image;
+        };
+        const QImage expected = render(true);
+        // The kept pixels are taken over the first few repaints, a few objects each.
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(render(false), expected);
+        // A repaint of part of the canvas, as after a drag step.
+        QImage part = expected.copy();
+        part.fill(Qt::darkCyan);
+        QPainter painter(&part);
+        painter.drawImage(QPoint(0, 0), expected);
+        painter.translate(offset);
+        canvas.render(painter, QRegion(QRect(300, 20, 120, 300)) + QRect(0, 590, 878, 40));
+        painter.end();
+        QCOMPARE(part, expected);
+    }
+
     void figureObjectsDrawAboveTheImage()
     {
         Canvas canvas;
