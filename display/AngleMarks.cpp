@@ -5,8 +5,6 @@
 #include "Palette.h"
 #include "Raster.h"
 
-#include <QCheckBox>
-
 #include <vector>
 
 namespace
@@ -42,7 +40,7 @@ void AngleMarks::drawAngleMarks()
     // 4, 5. The radius lines and the arc band. They depend on A, B, the circle and the
     // arc-side test but not on P, so while P moves a clean canvas gets the same pixels
     // here at every step; the key is everything they read.
-    const bool band = c_.Check5->isChecked();
+    const bool band = c_.bandTicked();
     const float outer = float(double(s.radius) - 1);
     const float inner = float(double(s.radius) - 8);
     const std::vector<double> key{ox,

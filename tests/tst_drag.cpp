@@ -71,11 +71,8 @@ void drag(Form1& form, QPointF from, std::initializer_list<QPointF> moves)
 // each step must leave when the canvas is cleared in full before it.
 void paintMarks(Raster& reference, const FigureState& state, bool band)
 {
-    QLabel central, inscribed;
-    QCheckBox bandBox;
-    bandBox.setChecked(band);
-    AngleReadouts readouts({state, {&central, &inscribed}});
-    AngleMarks marks({state, reference, readouts, &bandBox});
+    AngleReadouts readouts({state, [](int, const QString&) {}});
+    AngleMarks marks({state, reference, readouts, [band] { return band; }});
     marks.drawAngleMarks();
 }
 
