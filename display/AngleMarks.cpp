@@ -35,7 +35,9 @@ void AngleMarks::drawAngleMarks()
         c_.readouts.showAnglesReflex();
     const int central = plan.centralColor;
     const int inscribed = plan.inscribedColor;
-    const auto [seedOx, seedOy] = plan.seedAtO;
+    // A sector too thin to hold a pixel has no seed and is not filled.
+    const bool fillAtO = plan.seedAtO.has_value();
+    const auto [seedOx, seedOy] = plan.seedAtO.value_or(AngleMarkPlan::Seed{});
 
     // 4, 5. The radius lines and the arc band. They depend on A, B, the circle and the
     // arc-side test but not on P, so while P moves a clean canvas gets the same pixels
@@ -54,6 +56,7 @@ void AngleMarks::drawAngleMarks()
                                   inner,
                                   double(central),
                                   double(plan.bandColor),
+                                  double(fillAtO),
                                   double(seedOx),
                                   double(seedOy)};
     r.paintFromClean(key, [&] {
@@ -67,13 +70,15 @@ void AngleMarks::drawAngleMarks()
             r.circle(ox, oy, outer, central);
             r.setFillStyle(Fill::Solid);
             r.setFillColor(plan.bandColor);
-            r.floodFill(seedOx, seedOy, central);
+            if (fillAtO)
+                r.floodFill(seedOx, seedOy, central);
             r.setFillStyle(Fill::Transparent);
             r.circle(ox, oy, outer, White);
             r.circle(ox, oy, inner, central);
             r.setFillStyle(Fill::Solid);
             r.setFillColor(White);
-            r.floodFill(seedOx, seedOy, central);
+            if (fillAtO)
+                r.floodFill(seedOx, seedOy, central);
             r.setFillStyle(Fill::Transparent);
             r.circle(ox, oy, inner, White);
         }
@@ -83,7 +88,8 @@ void AngleMarks::drawAngleMarks()
     r.circle(ox, oy, 30, central);
     r.setFillStyle(Fill::Solid);
     r.setFillColor(central);
-    r.floodFill(seedOx, seedOy, central);
+    if (fillAtO)
+        r.floodFill(seedOx, seedOy, central);
 
     // 7. Its edges and the radius lines become white.
     r.setFillStyle(Fill::Transparent);
@@ -103,7 +109,8 @@ void AngleMarks::drawAngleMarks()
     drawSegment(r, plan.lineTowardsB, inscribed);
     r.circle(px, py, 30, inscribed);
     r.setFillStyle(Fill::Solid);
-    r.floodFill(plan.seedAtP.x, plan.seedAtP.y, inscribed);
+    if (plan.seedAtP)
+        r.floodFill(plan.seedAtP->x, plan.seedAtP->y, inscribed);
 
     // 10. Its edges become white.
     r.setFillStyle(Fill::Transparent);
