@@ -290,12 +290,16 @@ void Form1::buildCanvasObjects()
                                   : ShapeObject::Kind::Rectangle;
             ShapeObject* shape = canvas.addObject(
                 ShapeObject(kind, a, b, cc, d, color, row.lineWidth, row.filled, color));
-            if (name == "Shape1")
+            if (name == "Shape1") {
                 o_.Shape1 = shape;
-            else if (name == "Shape2")
+            } else if (name == "Shape2") {
+                // The circle's outline runs on the circle itself, outside the arc band
+                // that is painted just inside it, so the band shows in full.
+                shape->setOutline(ShapeObject::Outline::CentredOnEdge);
                 o_.Shape2 = shape;
-            else
+            } else {
                 o_.Shape3 = shape;
+            }
             break;
         }
         }

@@ -8,6 +8,7 @@
 #include "Palette.h"
 
 #include <QCheckBox>
+#include <QPainter>
 #include <QTest>
 
 #include <cmath>
@@ -214,6 +215,37 @@ private slots:
         layOut(form, 220, 320, 270);
         QCOMPARE(pixel(form, 425, 80), paletteRgb(Black)); // the band follows to the upper arc
         QCOMPARE(pixel(form, 341, 555), paletteRgb(White));
+    }
+
+    // The circle's 4-pixel outline is centred on the circle of radius 250, so it covers
+    // radii 248 to 252 and leaves the band (painted strictly between the white circles of
+    // radius 242 and 249) in sight from 243 to 248. Straight down from O, on column 425,
+    // the middle of row y lies y + 0.5 - 325 pixels from O, and nothing else is drawn there.
+    void circleOutlineLeavesTheBandInSight_data()
+    {
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("colour");
+        QTest::newRow("inside radius - 8") << 566 << int(White);
+        QTest::newRow("the white circle of radius - 8") << 567 << int(White);
+        for (int y = 568; y <= 572; ++y)
+            QTest::addRow("band, row %d", y) << y << int(Red);
+        for (int y = 573; y <= 576; ++y)
+            QTest::addRow("outline, row %d", y) << y << int(Black);
+        QTest::newRow("outside the outline") << 577 << int(White);
+    }
+    void circleOutlineLeavesTheBandInSight()
+    {
+        QFETCH(int, y);
+        QFETCH(int, colour);
+        Form1 form;
+        form.controls().Check5->setChecked(true);
+        QImage shown = form.controls().gamen->raster().image().copy();
+        QPainter painter(&shown);
+        form.objects().Shape2->paint(painter);
+        painter.end();
+        QCOMPARE(shown.pixel(425, y), paletteRgb(colour));
+        // The repaint of the circle reaches the whole outline.
+        QVERIFY(form.objects().Shape2->bounds().contains(QRectF(173, 73, 504, 504)));
     }
 
     void pOnTheArcFromAToB()
