@@ -306,7 +306,7 @@ private slots:
     // Thin sectors: A and B a few degrees apart, so that the angle at O is small and the
     // angle APB half of it. A rounded seed may fall outside such a sliver; no fill may then
     // paint the rest of a disc. Every pixel in a mark's colour lies in its sector, up to
-    // the pixel the edges are drawn in.
+    // half a pixel. With P between A and B the sector at O is all but a sliver instead.
     void thinSectorsPaintOnlyInside_data()
     {
         QTest::addColumn<double>("angleA");
@@ -318,7 +318,7 @@ private slots:
         int row = 0;
         for (double gap : {0.05, 0.3, 1.0, 2.0, 3.0, 4.33, 5.0, 6.0}) {
             for (double base = 3.7; base < 360; base += 41) {
-                for (double fromP : {90.0, 160.0, 200.0, 300.0}) {
+                for (double fromP : {0.0, 90.0, 160.0, 200.0, 300.0}) {
                     for (int order = 0; order < 2; ++order) {
                         const double first = base, second = std::fmod(base + gap, 360);
                         const double a = order ? second : first, b = order ? first : second;
