@@ -101,9 +101,14 @@ Form1::Form1(PrintDevices devices, QWidget* parent) : QWidget(parent), devices_(
     setTabOrder();
 
     Raster& raster = c_.gamen->raster();
-    readouts_ = std::make_unique<AngleReadouts>(AngleReadouts::Context{state_, c_.Label5});
+    // The display layer gets the controls' values and captions, not the controls.
+    const auto setLabel5 = [this](int index, const QString& caption) {
+        setCaption(c_.Label5.at(size_t(index)), caption);
+    };
+    const auto bandTicked = [this] { return c_.Check5->isChecked(); };
+    readouts_ = std::make_unique<AngleReadouts>(AngleReadouts::Context{state_, setLabel5});
     marks_ =
-        std::make_unique<AngleMarks>(AngleMarks::Context{state_, raster, *readouts_, c_.Check5});
+        std::make_unique<AngleMarks>(AngleMarks::Context{state_, raster, *readouts_, bandTicked});
     layout_ = std::make_unique<FigureLayout>(
         FigureLayout::Context{state_, raster, o_, *readouts_, *marks_});
     grid_ = std::make_unique<Grid>(state_, *c_.gamen, o_, c_.Command4);
@@ -115,8 +120,16 @@ Form1::Form1(PrintDevices devices, QWidget* parent) : QWidget(parent), devices_(
         InitialScreenReset::Context{state_, c_, o_, *grid_, *layout_});
     drag_ = std::make_unique<FigureDrag>(
         FigureDrag::Context{state_, raster, o_, *readouts_, *marks_, *layout_, c_.Check3});
+    PointerRouting::ToolHandlers tools{
+        [this] { memo_->memoPointerDown(); },
+        [this](float x, float y) { memo_->memoPointerMove(x, y); },
+        [this] { memo_->memoPointerUp(); },
+        [this](float x, float y) { lines_->linePointerDown(x, y); },
+        [this](float x, float y) { lines_->linePointerMove(x, y); },
+        [this](float x, float y) { lines_->linePointerUp(x, y); },
+    };
     routing_ = std::make_unique<PointerRouting>(
-        PointerRouting::Context{state_, raster, o_.Shape1, *marks_, *drag_, *memo_, *lines_});
+        PointerRouting::Context{state_, raster, o_.Shape1, *marks_, *drag_, std::move(tools)});
     traces_ = std::make_unique<Traces>(Traces::Context{state_, o_});
     toggles_ = std::make_unique<DisplayToggles>(
         DisplayToggles::Context{raster, o_, *marks_, c_.Check2, c_.Label5, c_.Label6, c_.Check4});
@@ -277,12 +290,16 @@ void Form1::buildCanvasObjects()
                                   : ShapeObject::Kind::Rectangle;
             ShapeObject* shape = canvas.addObject(
                 ShapeObject(kind, a, b, cc, d, color, row.lineWidth, row.filled, color));
-            if (name == "Shape1")
+            if (name == "Shape1") {
                 o_.Shape1 = shape;
-            else if (name == "Shape2")
+            } else if (name == "Shape2") {
+                // The circle's outline runs on the circle itself, outside the arc band
+                // that is painted just inside it, so the band shows in full.
+                shape->setOutline(ShapeObject::Outline::CentredOnEdge);
                 o_.Shape2 = shape;
-            else
+            } else {
                 o_.Shape3 = shape;
+            }
             break;
         }
         }

@@ -2,6 +2,8 @@
 
 #include "FigureState.h"
 
+#include <optional>
+
 // What the angle marks of the current figure are to look like: which arc the inscribed
 // angle stands on, the colours, the seed directions and points, and the two lines
 // through P. A pure function of the figure, so the decisions can be checked without
@@ -22,8 +24,12 @@ struct AngleMarkPlan {
     int seedSide = 1;            // +1 along the mark direction, -1 opposite
     double markDirectionAtO = 0; // degrees
     double markDirectionAtP = 0; // degrees
-    Seed seedAtO{};
-    Seed seedAtP{};
+    // The pixels the fills start from: the rounded seed along the mark direction while it
+    // lies strictly inside its sector, else the first pixel strictly inside along the
+    // sector's bisector; none when the sector is too thin to hold a whole pixel, and then
+    // that mark is not filled.
+    std::optional<Seed> seedAtO;
+    std::optional<Seed> seedAtP;
     Segment lineTowardsA{}; // the line through P and A, cut around P
     Segment lineTowardsB{};
     bool markAtP = true; // false when P sits on A or B: no angle APB exists

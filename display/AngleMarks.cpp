@@ -5,8 +5,6 @@
 #include "Palette.h"
 #include "Raster.h"
 
-#include <QCheckBox>
-
 #include <vector>
 
 namespace
@@ -37,12 +35,14 @@ void AngleMarks::drawAngleMarks()
         c_.readouts.showAnglesReflex();
     const int central = plan.centralColor;
     const int inscribed = plan.inscribedColor;
-    const auto [seedOx, seedOy] = plan.seedAtO;
+    // A sector too thin to hold a pixel has no seed and is not filled.
+    const bool fillAtO = plan.seedAtO.has_value();
+    const auto [seedOx, seedOy] = plan.seedAtO.value_or(AngleMarkPlan::Seed{});
 
     // 4, 5. The radius lines and the arc band. They depend on A, B, the circle and the
     // arc-side test but not on P, so while P moves a clean canvas gets the same pixels
     // here at every step; the key is everything they read.
-    const bool band = c_.Check5->isChecked();
+    const bool band = c_.bandTicked();
     const float outer = float(double(s.radius) - 1);
     const float inner = float(double(s.radius) - 8);
     const std::vector<double> key{ox,
@@ -56,6 +56,7 @@ void AngleMarks::drawAngleMarks()
                                   inner,
                                   double(central),
                                   double(plan.bandColor),
+                                  double(fillAtO),
                                   double(seedOx),
                                   double(seedOy)};
     r.paintFromClean(key, [&] {
@@ -69,13 +70,15 @@ void AngleMarks::drawAngleMarks()
             r.circle(ox, oy, outer, central);
             r.setFillStyle(Fill::Solid);
             r.setFillColor(plan.bandColor);
-            r.floodFill(seedOx, seedOy, central);
+            if (fillAtO)
+                r.floodFill(seedOx, seedOy, central);
             r.setFillStyle(Fill::Transparent);
             r.circle(ox, oy, outer, White);
             r.circle(ox, oy, inner, central);
             r.setFillStyle(Fill::Solid);
             r.setFillColor(White);
-            r.floodFill(seedOx, seedOy, central);
+            if (fillAtO)
+                r.floodFill(seedOx, seedOy, central);
             r.setFillStyle(Fill::Transparent);
             r.circle(ox, oy, inner, White);
         }
@@ -85,7 +88,8 @@ void AngleMarks::drawAngleMarks()
     r.circle(ox, oy, 30, central);
     r.setFillStyle(Fill::Solid);
     r.setFillColor(central);
-    r.floodFill(seedOx, seedOy, central);
+    if (fillAtO)
+        r.floodFill(seedOx, seedOy, central);
 
     // 7. Its edges and the radius lines become white.
     r.setFillStyle(Fill::Transparent);
@@ -105,7 +109,8 @@ void AngleMarks::drawAngleMarks()
     drawSegment(r, plan.lineTowardsB, inscribed);
     r.circle(px, py, 30, inscribed);
     r.setFillStyle(Fill::Solid);
-    r.floodFill(plan.seedAtP.x, plan.seedAtP.y, inscribed);
+    if (plan.seedAtP)
+        r.floodFill(plan.seedAtP->x, plan.seedAtP->y, inscribed);
 
     // 10. Its edges become white.
     r.setFillStyle(Fill::Transparent);

@@ -2,8 +2,9 @@
 
 #include "FigureState.h"
 
+#include <functional>
+
 class AngleReadouts;
-class QCheckBox;
 class Raster;
 
 // Paints the coloured marks of the central and the inscribed angle, and the arc band,
@@ -15,9 +16,10 @@ public:
         const FigureState& state;
         Raster& raster;
         AngleReadouts& readouts;
-        const QCheckBox* Check5; // the arc band is painted while it is ticked
+        // The value of Check5, read at every call: the arc band is painted while ticked.
+        std::function<bool()> bandTicked;
     };
-    explicit AngleMarks(Context context) : c_(context) {}
+    explicit AngleMarks(Context context) : c_(std::move(context)) {}
 
     void drawAngleMarks();
 

@@ -1,9 +1,6 @@
 #include "AngleReadouts.h"
 
 #include "Readouts.h"
-#include "WindowOps.h"
-
-#include <QLabel>
 
 void AngleReadouts::showAngles()
 {
@@ -17,8 +14,9 @@ void AngleReadouts::showAnglesReflex()
 
 void AngleReadouts::show(int central)
 {
-    setCaption(c_.Label5[0], QString::number(central));
-    // The inscribed value is half of what the central read-out shows.
-    const double shown = c_.Label5[0]->text().toDouble();
-    setCaption(c_.Label5[1], QString::fromStdString(readoutText(shown / 2)));
+    c_.setLabel5(0, QString::number(central));
+    // The inscribed value is half of what the central read-out shows, which is the
+    // whole number just written.
+    const double shown = central;
+    c_.setLabel5(1, QString::fromStdString(readoutText(shown / 2)));
 }

@@ -2,9 +2,9 @@
 
 #include "FigureState.h"
 
-#include <array>
+#include <QString>
 
-class QLabel;
+#include <functional>
 
 // Fills the two read-outs, Label5(0) the central angle and Label5(1) the inscribed one,
 // whether they are shown or not.
@@ -13,9 +13,10 @@ class AngleReadouts
 public:
     struct Context {
         const FigureState& state;
-        std::array<QLabel*, 2> Label5;
+        // Sets the caption of Label5(index): 0 the central read-out, 1 the inscribed one.
+        std::function<void(int index, const QString& caption)> setLabel5;
     };
-    explicit AngleReadouts(Context context) : c_(context) {}
+    explicit AngleReadouts(Context context) : c_(std::move(context)) {}
 
     // From the counter-clockwise angle from A to B.
     void showAngles();

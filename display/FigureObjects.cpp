@@ -160,9 +160,15 @@ void ShapeObject::setHeight(float v)
     change([&] { height_ = v; });
 }
 
+void ShapeObject::setOutline(Outline outline)
+{
+    change([&] { outline_ = outline; });
+}
+
 QRectF ShapeObject::bounds() const
 {
-    return QRectF(left_, top_, width_, height_).normalized().adjusted(-1, -1, 1, 1);
+    const double grow = outline_ == Outline::CentredOnEdge ? borderWidth_ / 2.0 + 1 : 1;
+    return QRectF(left_, top_, width_, height_).normalized().adjusted(-grow, -grow, grow, grow);
 }
 
 void ShapeObject::paint(QPainter& painter) const
@@ -174,8 +180,9 @@ void ShapeObject::paint(QPainter& painter) const
     pen.setJoinStyle(Qt::MiterJoin);
     painter.setPen(pen);
     painter.setBrush(filled_ ? QBrush(fill_) : QBrush(Qt::NoBrush));
-    // The outline lies inside the box, as the shape's border does.
-    const double inset = borderWidth_ / 2.0;
+    // The outline lies inside the box, as the shape's border does, unless it is to be
+    // centred on the edge.
+    const double inset = outline_ == Outline::InsideBox ? borderWidth_ / 2.0 : 0;
     QRectF box = QRectF(left_, top_, width_, height_).normalized();
     if (kind_ == Kind::Circle) {
         const double d = std::min(box.width(), box.height());

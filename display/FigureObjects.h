@@ -118,6 +118,9 @@ class ShapeObject final : public FigureObject
 {
 public:
     enum class Kind { Circle, Rectangle };
+    // Where a wide outline runs: within the box, or centred on the box's edge (for a
+    // circle, on the circle as wide as the box).
+    enum class Outline { InsideBox, CentredOnEdge };
     ShapeObject(Kind kind, float left, float top, float width, float height, QColor border,
                 int borderWidth, bool filled, QColor fill = {});
 
@@ -130,12 +133,15 @@ public:
     void setTop(float v);
     void setWidth(float v);
     void setHeight(float v);
+    Outline outline() const { return outline_; }
+    void setOutline(Outline outline);
 
     QRectF bounds() const override;
     void paint(QPainter& painter) const override;
 
 private:
     Kind kind_;
+    Outline outline_ = Outline::InsideBox;
     float left_, top_, width_, height_;
     QColor border_;
     int borderWidth_;

@@ -4,6 +4,7 @@
 #include "AngleReadouts.h"
 #include "FigureLayout.h"
 #include "Geometry.h"
+#include "HitTest.h"
 #include "Raster.h"
 
 #include <QCheckBox>
@@ -12,11 +13,6 @@
 
 namespace
 {
-
-bool within(double distance, double reach)
-{
-    return std::fabs(distance) <= reach;
-}
 
 void placeLabel(LabelObject* label, Point place)
 {
@@ -28,17 +24,7 @@ void placeLabel(LabelObject* label, Point place)
 
 void FigureDrag::beginDrag(float x, float y)
 {
-    FigureState& s = c_.state;
-    // Later boxes override earlier ones: the handle wins over B, B over A, A over P.
-    s.dragTarget = DragNothing;
-    if (within(x - s.px, 50) && within(y - s.py, 50))
-        s.dragTarget = DragP;
-    if (within(x - s.ax, 50) && within(y - s.ay, 50))
-        s.dragTarget = DragA;
-    if (within(x - s.bx, 50) && within(y - s.by, 50))
-        s.dragTarget = DragB;
-    if (within(x - s.handleX, 20) && within(y - s.handleY, 20))
-        s.dragTarget = DragHandle;
+    c_.state.dragTarget = hitTest(c_.state, x, y);
 }
 
 void FigureDrag::dragTo(float x, float y)

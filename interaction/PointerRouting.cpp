@@ -3,9 +3,7 @@
 #include "AngleMarks.h"
 #include "Canvas.h"
 #include "FigureDrag.h"
-#include "MemoPen.h"
 #include "Raster.h"
-#include "StraightLines.h"
 
 void PointerRouting::pointerDown(int button, float x, float y)
 {
@@ -14,9 +12,9 @@ void PointerRouting::pointerDown(int button, float x, float y)
         if (figureMode())
             c_.drag.beginDrag(x, y);
         if (s.memoMode == 1)
-            c_.memo.memoPointerDown();
+            c_.tools.memoPointerDown();
         if (s.lineMode == 1)
-            c_.lines.linePointerDown(x, y);
+            c_.tools.linePointerDown(x, y);
     }
     if (button == Canvas::RightButton) {
         // In every mode: a fresh canvas with the marks of the current figure.
@@ -38,9 +36,9 @@ void PointerRouting::pointerMove(float x, float y)
     } else {
         // The memo pen draws from lastX, lastY, so they are recorded only after this.
         if (s.memoMode == 1 && s.penDown == 1)
-            c_.memo.memoPointerMove(x, y);
+            c_.tools.memoPointerMove(x, y);
         if (s.lineMode == 1 && s.lineDrawing == 1)
-            c_.lines.linePointerMove(x, y);
+            c_.tools.linePointerMove(x, y);
     }
     s.lastX = x;
     s.lastY = y;
@@ -55,7 +53,7 @@ void PointerRouting::pointerUp(float x, float y)
         return;
     }
     if (s.memoMode == 1 && s.penDown == 1)
-        c_.memo.memoPointerUp();
+        c_.tools.memoPointerUp();
     if (s.lineMode == 1 && s.lineDrawing == 1)
-        c_.lines.linePointerUp(x, y);
+        c_.tools.linePointerUp(x, y);
 }

@@ -138,19 +138,24 @@ private slots:
     void readoutBoxes()
     {
         Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
         Controls& c = form.controls();
+        QVERIFY(!c.Label5[0]->isVisible()); // hidden at start-up
         c.Check2[0]->setChecked(true);
-        QVERIFY(c.Label5[0]->isVisible() || !form.isVisible());
-        QVERIFY(!c.Label5[0]->isHidden());
-        QVERIFY(!c.Label6[0]->isHidden());
+        QVERIFY(c.Label5[0]->isVisible());
+        QVERIFY(c.Label6[0]->isVisible());
+        QVERIFY(!c.Label5[1]->isVisible());
         QVERIFY(c.Label5[1]->isHidden());
         QCOMPARE(c.Label5[0]->text(), QStringLiteral("100"));
         c.Check2[1]->setChecked(true);
         QCOMPARE(c.Label5[1]->text(), QStringLiteral("50"));
         QVERIFY(!c.Label6[1]->isHidden());
+        QVERIFY(c.Label5[1]->isVisible());
         c.Check2[0]->setChecked(false);
         QVERIFY(c.Label5[0]->isHidden());
         QVERIFY(c.Label6[0]->isHidden());
+        QVERIFY(!c.Label5[0]->isVisible());
     }
 
     void tickingAReadoutPaintsWithoutClearing()

@@ -71,11 +71,8 @@ void drag(Form1& form, QPointF from, std::initializer_list<QPointF> moves)
 // each step must leave when the canvas is cleared in full before it.
 void paintMarks(Raster& reference, const FigureState& state, bool band)
 {
-    QLabel central, inscribed;
-    QCheckBox bandBox;
-    bandBox.setChecked(band);
-    AngleReadouts readouts({state, {&central, &inscribed}});
-    AngleMarks marks({state, reference, readouts, &bandBox});
+    AngleReadouts readouts({state, [](int, const QString&) {}});
+    AngleMarks marks({state, reference, readouts, [band] { return band; }});
     marks.drawAngleMarks();
 }
 
@@ -102,81 +99,29 @@ class tst_drag : public QObject
 {
     Q_OBJECT
 private slots:
-    void hitTest_data()
+    // The hit test itself is a table of the model's tests; here a press through the
+    // routing must reach it, from nothing, and any release must drop the target.
+    void pressThroughTheRoutingPicksTheTarget_data()
     {
-        QTest::addColumn<QPointF>("p");
-        QTest::addColumn<QPointF>("a");
-        QTest::addColumn<QPointF>("b");
         QTest::addColumn<QPointF>("press");
         QTest::addColumn<int>("target");
-        const QPointF far(2000, 2000);
-        QTest::newRow("P, box corner included")
-            << QPointF(300, 200) << far << far << QPointF(350, 250) << 1;
-        QTest::newRow("P, other corner")
-            << QPointF(300, 200) << far << far << QPointF(250, 150) << 1;
-        QTest::newRow("P, 50.5 misses")
-            << QPointF(300, 200) << far << far << QPointF(350.5, 200) << 0;
-        QTest::newRow("P, 50.5 below misses")
-            << QPointF(300, 200) << far << far << QPointF(300, 250.5) << 0;
-        QTest::newRow("A over P") << QPointF(300, 200) << QPointF(340, 200) << far
-                                  << QPointF(320, 200) << 2;
-        QTest::newRow("B over A") << far << QPointF(300, 300) << QPointF(340, 300)
-                                  << QPointF(320, 300) << 3;
-        QTest::newRow("B over A, swapped")
-            << far << QPointF(340, 300) << QPointF(300, 300) << QPointF(320, 300) << 3;
-        QTest::newRow("handle over B") << far << far << QPointF(660, 90) << QPointF(670, 80) << 4;
-        QTest::newRow("handle box corner") << far << far << far << QPointF(695, 95) << 4;
-        QTest::newRow("handle box, 20.5 misses") << far << far << far << QPointF(695.5, 75) << 0;
-        QTest::newRow("handle box centred on its corner, not its middle")
-            << far << far << far << QPointF(679, 55) << 4;
-        QTest::newRow("nothing") << far << far << far << QPointF(100, 600) << 0;
+        QTest::newRow("on P") << QPointF(340, 90) << 1;
+        QTest::newRow("on A") << QPointF(233, 485) << 2;
+        QTest::newRow("on B") << QPointF(616, 486) << 3;
+        QTest::newRow("on the handle") << QPointF(680, 70) << 4;
+        QTest::newRow("on nothing") << QPointF(100, 300) << 0;
     }
-    void hitTest()
+    void pressThroughTheRoutingPicksTheTarget()
     {
-        QFETCH(QPointF, p);
-        QFETCH(QPointF, a);
-        QFETCH(QPointF, b);
         QFETCH(QPointF, press);
         QFETCH(int, target);
         Form1 form;
         FigureState& s = form.state();
-        s.px = p.x();
-        s.py = p.y();
-        s.ax = a.x();
-        s.ay = a.y();
-        s.bx = b.x();
-        s.by = b.y();
-        s.dragTarget = DragB; // every press starts from nothing
+        s.dragTarget = DragB;
         form.pointerRouting().pointerDown(left, float(press.x()), float(press.y()));
         QCOMPARE(int(s.dragTarget), target);
         form.pointerRouting().pointerUp(0, 0);
         QCOMPARE(int(s.dragTarget), 0);
-    }
-
-    void pointerAngle_data()
-    {
-        QTest::addColumn<QPointF>("position");
-        QTest::addColumn<double>("angle");
-        QTest::newRow("O itself") << QPointF(425, 325) << 90.0;
-        QTest::newRow("above O") << QPointF(425, 100) << 90.0;
-        QTest::newRow("below O") << QPointF(425, 500) << 270.0;
-        QTest::newRow("right of O") << QPointF(600, 325) << 0.0;
-        QTest::newRow("left of O") << QPointF(200, 325) << 180.0;
-        QTest::newRow("up right") << QPointF(525, 225) << 45.0228246533569;
-        QTest::newRow("down right") << QPointF(525, 425) << 314.9771753466431;
-        QTest::newRow("up left") << QPointF(325, 225) << 134.9771753466431;
-        QTest::newRow("down left") << QPointF(325, 425) << 225.0228246533569;
-        QTest::newRow("overshoot above, right") << QPointF(425 + 1e-7, -1e2) << 90.0456492;
-        QTest::newRow("overshoot below, right") << QPointF(425 + 1e-7, 750) << 269.9543507;
-        QTest::newRow("far outside") << QPointF(-1e6, 325) << 180.0;
-    }
-    void pointerAngle()
-    {
-        QFETCH(QPointF, position);
-        QFETCH(double, angle);
-        Form1 form;
-        const double actual = ::pointerAngle(form.state(), position.x(), position.y());
-        QVERIFY2(std::fabs(actual - angle) < 1e-6, qPrintable(QString::number(actual, 'g', 12)));
     }
 
     void pointFollowsThePointerDirection()

@@ -1,6 +1,8 @@
 #include "FigureState.h"
 #include "Geometry.h"
+#include "HitTest.h"
 
+#include <QPointF>
 #include <QTest>
 
 namespace
@@ -65,6 +67,88 @@ private slots:
         const Point p = ::labelPlace(s, 110, double(s.radius) + 40);
         QVERIFY(qAbs(p.x - 314.0794) < 1e-4);
         QVERIFY(qAbs(p.y - 37.3927) < 1e-4);
+    }
+
+    void pointerAngle_data()
+    {
+        QTest::addColumn<QPointF>("position");
+        QTest::addColumn<double>("angle");
+        QTest::newRow("O itself") << QPointF(425, 325) << 90.0;
+        QTest::newRow("above O") << QPointF(425, 100) << 90.0;
+        QTest::newRow("below O") << QPointF(425, 500) << 270.0;
+        QTest::newRow("right of O") << QPointF(600, 325) << 0.0;
+        QTest::newRow("left of O") << QPointF(200, 325) << 180.0;
+        QTest::newRow("up right") << QPointF(525, 225) << 45.0228246533569;
+        QTest::newRow("down right") << QPointF(525, 425) << 314.9771753466431;
+        QTest::newRow("up left") << QPointF(325, 225) << 134.9771753466431;
+        QTest::newRow("down left") << QPointF(325, 425) << 225.0228246533569;
+        QTest::newRow("overshoot above, right") << QPointF(425 + 1e-7, -1e2) << 90.0456492;
+        QTest::newRow("overshoot below, right") << QPointF(425 + 1e-7, 750) << 269.9543507;
+        QTest::newRow("overshoot left, just above") << QPointF(425 - 1e-7, 0) << 89.9543508;
+        QTest::newRow("overshoot left, just below") << QPointF(425 - 1e-7, 650) << 270.0456492;
+        QTest::newRow("far outside") << QPointF(-1e6, 325) << 180.0;
+    }
+    void pointerAngle()
+    {
+        QFETCH(QPointF, position);
+        QFETCH(double, angle);
+        const double actual = ::pointerAngle(startFigure(), position.x(), position.y());
+        QVERIFY2(std::fabs(actual - angle) < 1e-6, qPrintable(QString::number(actual, 'g', 12)));
+    }
+
+    // P, A and B as given, the handle at its start-up place (675, 75).
+    void hitTest_data()
+    {
+        QTest::addColumn<QPointF>("p");
+        QTest::addColumn<QPointF>("a");
+        QTest::addColumn<QPointF>("b");
+        QTest::addColumn<QPointF>("press");
+        QTest::addColumn<int>("target");
+        const QPointF far(2000, 2000);
+        QTest::newRow("P, box corner included")
+            << QPointF(300, 200) << far << far << QPointF(350, 250) << 1;
+        QTest::newRow("P, other corner")
+            << QPointF(300, 200) << far << far << QPointF(250, 150) << 1;
+        QTest::newRow("P, 50.5 misses")
+            << QPointF(300, 200) << far << far << QPointF(350.5, 200) << 0;
+        QTest::newRow("P, 50.5 below misses")
+            << QPointF(300, 200) << far << far << QPointF(300, 250.5) << 0;
+        QTest::newRow("A, box edge included")
+            << far << QPointF(300, 300) << far << QPointF(250, 320) << 2;
+        QTest::newRow("B, box edge included")
+            << far << far << QPointF(300, 300) << QPointF(310, 350) << 3;
+        QTest::newRow("A over P") << QPointF(300, 200) << QPointF(340, 200) << far
+                                  << QPointF(320, 200) << 2;
+        QTest::newRow("B over A") << far << QPointF(300, 300) << QPointF(340, 300)
+                                  << QPointF(320, 300) << 3;
+        QTest::newRow("B over A, swapped")
+            << far << QPointF(340, 300) << QPointF(300, 300) << QPointF(320, 300) << 3;
+        QTest::newRow("B over A over P") << QPointF(330, 300) << QPointF(300, 300)
+                                         << QPointF(340, 300) << QPointF(320, 300) << 3;
+        QTest::newRow("handle over B") << far << far << QPointF(660, 90) << QPointF(670, 80) << 4;
+        QTest::newRow("handle box corner") << far << far << far << QPointF(695, 95) << 4;
+        QTest::newRow("handle box, 20.5 misses") << far << far << far << QPointF(695.5, 75) << 0;
+        QTest::newRow("handle box centred on its corner, not its middle")
+            << far << far << far << QPointF(679, 55) << 4;
+        QTest::newRow("nothing") << far << far << far << QPointF(100, 600) << 0;
+    }
+    void hitTest()
+    {
+        QFETCH(QPointF, p);
+        QFETCH(QPointF, a);
+        QFETCH(QPointF, b);
+        QFETCH(QPointF, press);
+        QFETCH(int, target);
+        FigureState s = startFigure();
+        s.px = p.x();
+        s.py = p.y();
+        s.ax = a.x();
+        s.ay = a.y();
+        s.bx = b.x();
+        s.by = b.y();
+        s.handleX = 675;
+        s.handleY = 75;
+        QCOMPARE(int(::hitTest(s, press.x(), press.y())), target);
     }
 
     void smallerRadius()

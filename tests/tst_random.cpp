@@ -9,7 +9,6 @@
 #include "FigureState.h"
 #include "Form1.h"
 #include "Geometry.h"
-#include "Readouts.h"
 #include "TextInput.h"
 #include "WindowPrinter.h"
 
@@ -245,11 +244,32 @@ private:
         }
 
         // The read-outs are the numbers of the current angles.
-        const int ccw = counterClockwiseDegreesAB(s);
-        const int central = pOutsideArcAB(s) ? ccw : 360 - ccw;
+        const int central = expectedCentralReadout(s);
         expect(c.Label5[0]->text() == QString::number(central), "central read-out is stale");
-        expect(c.Label5[1]->text() == QString::fromStdString(readoutText(central / 2.0)),
-               "inscribed read-out is stale");
+        expect(c.Label5[1]->text() == halfText(central), "inscribed read-out is stale");
+    }
+
+    // The central read-out worked out apart from the figure's own arithmetic. Which arc AB
+    // holds P follows from the points' places: the chord AB cuts the circle into the
+    // counter-clockwise arc from A to B, on the chord's right on the screen, and the other
+    // one; P on A or B, or A on B, counts as on the arc. The whole-degree angle from A to B
+    // comes from the floored angles in integer arithmetic.
+    static int expectedCentralReadout(const FigureState& s)
+    {
+        const double side = (s.bx - s.ax) * (s.py - s.ay) - (s.by - s.ay) * (s.px - s.ax);
+        const bool pOnTheOtherArc = side < 0;
+        const int a = int(std::floor(s.angleA));
+        const int b = int(std::floor(s.angleB));
+        const int fromAToB = ((b - a) % 360 + 360) % 360;
+        return pOnTheOtherArc ? fromAToB : 360 - fromAToB;
+    }
+
+    // Half a whole number as the inscribed read-out writes it: "50", "50.5", "0.5".
+    static QString halfText(int whole)
+    {
+        if (whole % 2 == 0)
+            return QString::number(whole / 2);
+        return QStringLiteral("%1.5").arg(whole / 2);
     }
 
     std::mt19937_64 random_;

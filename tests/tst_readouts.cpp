@@ -1,6 +1,5 @@
 #include "AngleMarks.h"
 #include "Form1.h"
-#include "Readouts.h"
 
 #include <QLabel>
 #include <QTest>
@@ -16,44 +15,40 @@ private slots:
         QTest::addColumn<double>("angleP");
         QTest::addColumn<int>("turnsA");
         QTest::addColumn<int>("turnsB");
-        QTest::addColumn<bool>("outside");
         QTest::addColumn<QString>("central");
         QTest::addColumn<QString>("inscribed");
-        QTest::newRow("initial figure") << 220.0 << 320.0 << 110.0 << 0 << 0 << true << "100"
+        QTest::newRow("initial figure") << 220.0 << 320.0 << 110.0 << 0 << 0 << "100"
                                         << "50";
-        QTest::newRow("P on the arc from A to B")
-            << 220.0 << 320.0 << 270.0 << 0 << 0 << false << "260"
-            << "130";
+        QTest::newRow("P on the arc from A to B") << 220.0 << 320.0 << 270.0 << 0 << 0 << "260"
+                                                  << "130";
         QTest::newRow("angles floored before the difference")
-            << 219.9 << 320.1 << 110.0 << 0 << 0 << true << "101"
+            << 219.9 << 320.1 << 110.0 << 0 << 0 << "101"
             << "50.5";
-        QTest::newRow("A above B, P between") << 300.0 << 60.0 << 180.0 << 0 << 0 << true << "120"
+        QTest::newRow("A above B, P between") << 300.0 << 60.0 << 180.0 << 0 << 0 << "120"
                                               << "60";
-        QTest::newRow("A above B, P at 0") << 300.0 << 60.0 << 0.0 << 0 << 0 << false << "240"
+        QTest::newRow("A above B, P at 0") << 300.0 << 60.0 << 0.0 << 0 << 0 << "240"
                                            << "120";
         QTest::newRow("turn counter of B changes nothing")
-            << 220.0 << 10.0 << 110.0 << 0 << 1 << true << "150"
+            << 220.0 << 10.0 << 110.0 << 0 << 1 << "150"
             << "75";
-        QTest::newRow("without the turn") << 220.0 << 10.0 << 110.0 << 0 << 0 << true << "150"
+        QTest::newRow("without the turn") << 220.0 << 10.0 << 110.0 << 0 << 0 << "150"
                                           << "75";
         QTest::newRow("turn counter of A changes nothing")
-            << 350.0 << 100.0 << 200.0 << -1 << 0 << true << "110"
+            << 350.0 << 100.0 << 200.0 << -1 << 0 << "110"
             << "55";
-        QTest::newRow("A and B in the same degree")
-            << 100.2 << 100.7 << 200.0 << 0 << 0 << true << "0"
-            << "0";
+        QTest::newRow("A and B in the same degree") << 100.2 << 100.7 << 200.0 << 0 << 0 << "0"
+                                                    << "0";
         QTest::newRow("half below one keeps its leading zero")
-            << 10.0 << 11.0 << 200.0 << 0 << 0 << true << "1"
+            << 10.0 << 11.0 << 200.0 << 0 << 0 << "1"
             << "0.5";
-        QTest::newRow("A equal to B") << 150.0 << 150.0 << 10.0 << 0 << 0 << false << "360"
+        QTest::newRow("A equal to B") << 150.0 << 150.0 << 10.0 << 0 << 0 << "360"
                                       << "180";
-        QTest::newRow("P exactly on A") << 220.0 << 320.0 << 220.0 << 0 << 0 << false << "260"
+        QTest::newRow("P exactly on A") << 220.0 << 320.0 << 220.0 << 0 << 0 << "260"
                                         << "130";
-        QTest::newRow("P exactly on B") << 220.0 << 320.0 << 320.0 << 0 << 0 << false << "260"
+        QTest::newRow("P exactly on B") << 220.0 << 320.0 << 320.0 << 0 << 0 << "260"
                                         << "130";
-        QTest::newRow("P at 0 counts as below A")
-            << 220.0 << 320.0 << 0.0 << 0 << 0 << true << "100"
-            << "50";
+        QTest::newRow("P at 0 counts as below A") << 220.0 << 320.0 << 0.0 << 0 << 0 << "100"
+                                                  << "50";
     }
     void readoutsFollowTheArcSideTest()
     {
@@ -62,7 +57,6 @@ private slots:
         QFETCH(double, angleP);
         QFETCH(int, turnsA);
         QFETCH(int, turnsB);
-        QFETCH(bool, outside);
         QFETCH(QString, central);
         QFETCH(QString, inscribed);
         Form1 form;
@@ -72,7 +66,6 @@ private slots:
         s.angleP = angleP;
         s.turnsA = Integer(turnsA);
         s.turnsB = Integer(turnsB);
-        QCOMPARE(pOutsideArcAB(s), outside);
         // The marks choose the filler, so what they leave on the read-outs is what counts.
         form.angleMarks().drawAngleMarks();
         QCOMPARE(form.controls().Label5[0]->text(), central);

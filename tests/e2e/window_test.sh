@@ -59,6 +59,10 @@ e2e_expect_canvas_pixel "and clears the black one" 424 555 "$white"
 e2e_expect_canvas_pixel "no arc band before its box is ticked" 425 570 "$white"
 e2e_click_control "Check5"
 e2e_expect_canvas_pixel "ticking the arc box paints the red band on the lower arc" 425 570 "$red"
+# Straight down from O: the band reaches radius 247.5, the circle's outline 248 to 252.
+e2e_expect_canvas_pixel "the band shows up to the circle's outline" 425 572 "$red"
+e2e_expect_canvas_pixel "the circle's outline runs on radius 250" 425 574 "$black"
+e2e_expect_canvas_pixel "and ends at radius 252" 425 577 "$white"
 e2e_expect_canvas_pixel "and the central mark again" 425 335 "$blue"
 e2e_drag_canvas $(e2e_arc_points 425 325 250 110 270 5)
 e2e_expect_canvas_pixel "the band follows P's move to the upper arc, black" 425 80 "$black"
