@@ -84,9 +84,17 @@ e2e_check "the packaged program has no search path of its own" \
   test -z "$(readelf -d "$root/usr/bin/inscribed-angle" | grep -E 'RPATH|RUNPATH')"
 e2e_check "the menu entry is a valid desktop entry" \
   desktop-file-validate "$root/usr/share/applications/$id.desktop"
-# Pedantic findings are printed but do not fail; those kept are named in the README.
 e2e_check "the AppStream metadata validates, pedantically" \
   appstreamcli validate --pedantic --no-net --no-color "$root/usr/share/metainfo/$id.metainfo.xml"
+# Beyond errors and warnings, the only findings are the three that the metadata's comment
+# explains: a new one, such as a missing release or licence, fails here.
+appstream_findings() {
+  appstreamcli validate --pedantic --no-net --no-color "$1" |
+    sed -nE 's/^[EWIP]: [^ ]+ ([a-z0-9-]+)$/\1/p' | sort | tr '\n' ' '
+}
+e2e_check "the AppStream metadata has no pedantic finding but the three it explains" \
+  test "$(appstream_findings "$root/usr/share/metainfo/$id.metainfo.xml")" = \
+  "cid-contains-uppercase-letter description-first-word-not-capitalized summary-first-word-not-capitalized "
 e2e_check "the AppStream metadata names the package's release" \
   grep -q "<release version=\"$(dpkg-deb -f "$deb" Version | sed 's/-[^-]*$//')\"" \
   "$root/usr/share/metainfo/$id.metainfo.xml"
