@@ -19,8 +19,9 @@
 #                                   exit status 1 when a check failed
 #
 # Pixel checks wait up to E2E_SETTLE_MS milliseconds for the window to show the expected
-# colour, so no check needs a sleep after an action. A script exits 77 (skipped) when the tools or
-# the X server are missing. Screenshots of failed checks go to E2E_ARTIFACTS.
+# colour, so no check needs a sleep after an action. A script exits 77 (skipped) when the tools
+# or the X server are missing, and fails instead when CI=true. Screenshots of failed checks go
+# to E2E_ARTIFACTS.
 
 # Where the canvas gamen's drawing area lies in the window, in window pixels.
 readonly E2E_CANVAS_LEFT=16 E2E_CANVAS_TOP=56
@@ -114,6 +115,11 @@ e2e_cleanup() {
 }
 
 e2e_skip() {
+  # On a CI machine (CI=true) a missing tool or X server is a broken set-up: fail loudly.
+  if [[ ${CI:-} == true ]]; then
+    echo "FAIL - $E2E_NAME cannot run: $*"
+    exit 1
+  fi
   echo "skipped: $*"
   exit 77
 }
@@ -132,7 +138,7 @@ e2e_start_display() {
     reason="no X server could be started"
     [[ -s $E2E_DIR/xvfb.log ]] && reason+=" (Xvfb: $(tail -n 1 "$E2E_DIR/xvfb.log"))"
   fi
-  [[ ${1:-} == --optional ]] || e2e_skip "$reason"
+  [[ ${1:-} == --optional && ${CI:-} != true ]] || e2e_skip "$reason"
   echo "skipped: $reason"
   return 1
 }
