@@ -7,6 +7,7 @@
 #include "FigureDrag.h"
 #include "FigureKeys.h"
 #include "FigureLayout.h"
+#include "Form1Style.h"
 #include "FormDescription.h"
 #include "Grid.h"
 #include "InitialScreenReset.h"
@@ -25,7 +26,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextLayout>
@@ -72,20 +72,6 @@ void setColors(QWidget* w, QRgb text, QRgb back)
     p.setColor(QPalette::Window, QColor::fromRgb(back));
     w->setPalette(p);
 }
-
-// The design boxes are tight ("1" in a 25-pixel check box): keep the gap between the
-// indicator and the caption as small as the original surface had it.
-class TightIndicatorStyle : public QProxyStyle
-{
-public:
-    int pixelMetric(PixelMetric metric, const QStyleOption* option,
-                    const QWidget* widget) const override
-    {
-        if (metric == PM_CheckBoxLabelSpacing || metric == PM_RadioButtonLabelSpacing)
-            return 3;
-        return QProxyStyle::pixelMetric(metric, option, widget);
-    }
-};
 
 // A screen reader would hear the window and the canvas as plain fillers: the window is a
 // frame, and the canvas a diagram.
@@ -167,8 +153,8 @@ Form1::~Form1()
 void Form1::buildControls()
 {
     c_.options = new QButtonGroup(this);
-    auto* tightStyle = new TightIndicatorStyle;
-    tightStyle->setParent(this);
+    auto* style = new Form1Style;
+    style->setParent(this);
     c_.options->setExclusive(true);
     std::map<QString, QWidget*> built;
     for (const ControlSpec& row : windowControls()) {
@@ -195,7 +181,6 @@ void Form1::buildControls()
             break;
         case ControlSpec::Kind::CheckBox: {
             auto* box = new QCheckBox(this);
-            box->setStyle(tightStyle);
             box->setFont(designFont(row.font));
             // The caption wraps within the box; the indicator takes its share of the width.
             const int textWidth = geometry.width() - 17;
@@ -209,7 +194,6 @@ void Form1::buildControls()
         }
         case ControlSpec::Kind::OptionButton: {
             auto* option = new OptionButton(caption, this);
-            option->setStyle(tightStyle);
             option->setChecked(row.selected);
             widget = option;
             break;
@@ -219,6 +203,8 @@ void Form1::buildControls()
             break;
         }
         widget->setObjectName(designName(row.name, row.index));
+        if (row.kind != ControlSpec::Kind::Canvas)
+            widget->setStyle(style);
         if (row.kind != ControlSpec::Kind::Canvas)
             widget->setFont(designFont(row.font));
         if (row.kind != ControlSpec::Kind::PushButton && row.kind != ControlSpec::Kind::Canvas)
