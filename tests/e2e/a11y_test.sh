@@ -30,7 +30,9 @@ for candidate in /usr/bin/python3 python3; do
   fi
 done
 [[ -n $python ]] || a11y_missing "python3 with libatspi (gir1.2-atspi-2.0, python3-gi) is not installed"
-command -v dbus-daemon >/dev/null || a11y_missing "dbus-daemon is not installed"
+for tool in Xvfb xdotool import dbus-daemon; do
+  command -v "$tool" >/dev/null || a11y_missing "$tool is not installed"
+done
 [[ -x $launcher ]] || a11y_missing "the accessibility bus (at-spi2-core) is not installed"
 
 a11y_stop() {
