@@ -97,8 +97,7 @@ Form1::Form1(QWidget* parent) : Form1(PrintDevices{}, parent) {}
 Form1::Form1(PrintDevices devices, QWidget* parent) : QWidget(parent), devices_(std::move(devices))
 {
     installFontSubstitutions();
-    static const bool rolesInstalled = (QAccessible::installFactory(windowRoles), true);
-    Q_UNUSED(rolesInstalled);
+    QAccessible::installFactory(windowRoles); // once: Qt keeps each factory one time
     setObjectName(QStringLiteral("Form1"));
     setFixedSize(formWidth, formHeight);
     setAutoFillBackground(true);
@@ -139,8 +138,8 @@ Form1::Form1(PrintDevices devices, QWidget* parent) : QWidget(parent), devices_(
         PrintAndExit::Context{*this, *c_.gamen, *o_.Label7, *devices_.input, *devices_.printer});
     connectHandlers();
     formLoad();
-    // The canvas comes first in the Tab order and holds the focus from the start.
     describeFigure();
+    // The canvas comes first in the Tab order and holds the focus from the start.
     c_.gamen->setFocus(Qt::OtherFocusReason);
 }
 
@@ -203,10 +202,10 @@ void Form1::buildControls()
             break;
         }
         widget->setObjectName(designName(row.name, row.index));
-        if (row.kind != ControlSpec::Kind::Canvas)
+        if (row.kind != ControlSpec::Kind::Canvas) {
             widget->setStyle(style);
-        if (row.kind != ControlSpec::Kind::Canvas)
             widget->setFont(designFont(row.font));
+        }
         if (row.kind != ControlSpec::Kind::PushButton && row.kind != ControlSpec::Kind::Canvas)
             setColors(widget, row.textColor, row.backColor);
         widget->setAutoFillBackground(row.ownBackground);
