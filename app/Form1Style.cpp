@@ -1,9 +1,10 @@
 #include "Form1Style.h"
 
+#include "OutlineText.h"
+
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -11,26 +12,13 @@
 namespace
 {
 
-bool scaled(const QPainter& painter)
-{
-    const QTransform t = painter.deviceTransform();
-    return t.m11() != 1 || t.m22() != 1;
-}
-
-// One line of a caption with its baseline at origin, as outlines when its bold would
-// otherwise be lost.
+// One line of a caption with its baseline at origin.
 void drawLine(QPainter& painter, QPointF origin, const QString& line, bool asOutline)
 {
-    if (!asOutline) {
+    if (asOutline)
+        fillTextOutline(painter, origin, line);
+    else
         painter.drawText(origin, line);
-        return;
-    }
-    QPainterPath path;
-    path.addText(origin, painter.font(), line);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(path, painter.pen().brush());
-    painter.restore();
 }
 
 } // namespace
@@ -48,7 +36,7 @@ void Form1Style::drawItemText(QPainter* painter, const QRect& rect, int flags,
                               QPalette::ColorRole textRole) const
 {
     const bool wrapped = text.contains(QLatin1Char('\n'));
-    const bool outline = painter->font().bold() && scaled(*painter);
+    const bool outline = boldLostWhenScaled(*painter);
     // Mnemonics need Qt's own layout; no caption of the window has one.
     if ((!wrapped && !outline) || text.contains(QLatin1Char('&'))) {
         QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);

@@ -8,11 +8,8 @@
 // - A caption wrapped onto several lines sets them an em apart, so that the designed box
 //   holds them: three lines of 12-point text in the 49-pixel arc box. The faces that stand
 //   in for the designed ones add a pixel or more of line gap.
-// - A bold caption stays bold at every display scale. FreeType's synthetic bold (the
-//   Japanese faces have no bold face) is computed for the font's own pixel size; drawn
-//   from Qt's glyph cache through a scaled painter, it comes out a half or a third as strong.
-//   Under a scaled painter a bold caption is therefore filled as outlines, which are
-//   emboldened at the font's size and scaled with the text.
+// - A bold caption stays bold at every display scale: under a scaled painter it is filled as
+//   outlines (OutlineText.h says why).
 class Form1Style : public QProxyStyle
 {
 public:

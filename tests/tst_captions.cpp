@@ -1,8 +1,11 @@
+#include "FigureObjects.h"
 #include "Form1.h"
+#include "FormDescription.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -84,6 +87,27 @@ QRect toDevice(const QRect& r, qreal ratio)
 {
     return QRect(QPoint(qRound(r.left() * ratio), qRound(r.top() * ratio)),
                  QSize(qRound(r.width() * ratio), qRound(r.height() * ratio)));
+}
+
+// The ink of a canvas label painted as the canvas paints it, at a display scale.
+qint64 labelInk(const QString& caption, QFont font, qreal ratio)
+{
+    installFontSubstitutions();
+    const LabelObject label(0, 0, caption, font, Qt::black, Qt::white);
+    QImage image(
+        QSize(int(std::ceil(label.width() * ratio)), int(std::ceil(label.height() * ratio))),
+        QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    label.paint(painter);
+    painter.end();
+    qint64 ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            ink += 255 - qGray(image.pixel(x, y));
+    }
+    return ink;
 }
 
 } // namespace
@@ -171,6 +195,45 @@ private slots:
                                 .arg(bold)
                                 .arg(regular)
                                 .arg(w->devicePixelRatioF())));
+    }
+
+    // The point labels and trace numbers on the canvas are bold too: at scales 2 and 3
+    // bold adds as much ink, relative to the regular weight, as it does at scale 1.
+    void canvasLabelsStayBold_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("font");
+        QTest::addColumn<qreal>("ratio");
+        for (const qreal ratio : {2.0, 3.0}) {
+            const QByteArray at = " at " + QByteArray::number(ratio);
+            QTest::newRow("point label Ｐ" + at)
+                << QStringLiteral("Ｐ") << int(FontKey::M21b) << ratio;
+            QTest::newRow("point label Ｂ" + at)
+                << QStringLiteral("Ｂ") << int(FontKey::M21b) << ratio;
+            QTest::newRow("trace number 5" + at)
+                << QStringLiteral("5") << int(FontKey::M9b) << ratio;
+        }
+    }
+    void canvasLabelsStayBold()
+    {
+        QFETCH(QString, caption);
+        QFETCH(int, font);
+        QFETCH(qreal, ratio);
+        QFont face = designFont(FontKey(font));
+        QVERIFY(face.bold());
+        QFont regular = face;
+        regular.setBold(false);
+        const double atOne =
+            double(labelInk(caption, face, 1)) / double(labelInk(caption, regular, 1));
+        const double scaled =
+            double(labelInk(caption, face, ratio)) / double(labelInk(caption, regular, ratio));
+        qInfo("bold to regular: %.3f at 1, %.3f at %.0f", atOne, scaled, ratio);
+        QVERIFY2(atOne > 1.2, "bold at scale 1");
+        QVERIFY2(scaled - 1 >= (atOne - 1) * 0.8,
+                 qPrintable(QStringLiteral("bold to regular %1 at scale 1, %2 at %3")
+                                .arg(atOne)
+                                .arg(scaled)
+                                .arg(ratio)));
     }
 };
 
