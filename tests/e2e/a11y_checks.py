@@ -226,15 +226,23 @@ def main():
     listener.register("object:property-change:accessible-name")
     pump(0.3)
     focus_on(frame, "図")
+    def central_heard():
+        return [n for n in names if n and n.startswith("中心角")]
+
     key("a")
     for _ in range(10):
+        # One key at a time, each once its change has been heard: the name is read when
+        # the event arrives.
+        count = len(central_heard())
         key("Right")
-        pump(0.15)
+        end = time.monotonic() + 3
+        while len(central_heard()) == count and time.monotonic() < end:
+            pump(0.05)
     end = time.monotonic() + 3
     while time.monotonic() < end and not {"中心角 90 度", "円周角 45 度"} <= set(names):
         pump(0.1)
     listener.deregister("object:property-change:accessible-name")
-    central = [n for n in names if n and n.startswith("中心角")]
+    central = central_heard()
     check("A then Right ten times announces the central read-out at each step, 99 down to 90",
           central == [f"中心角 {v} 度" for v in range(99, 89, -1)], f"heard {names}")
     check("and the inscribed read-out to 45", "円周角 45 度" in names, f"heard {names}")
