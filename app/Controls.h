@@ -1,13 +1,41 @@
 #pragma once
 
+#include <QPushButton>
+#include <QRadioButton>
+
 #include <array>
 
 class Canvas;
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
-class QPushButton;
-class QRadioButton;
+
+// An option button that stays a Tab stop of its own. Qt keeps one Tab stop per button
+// group, on the member that last had the focus; once the mode buttons disable that member,
+// Tab would never reach the group's enabled buttons again.
+class OptionButton : public QRadioButton
+{
+    Q_OBJECT
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+};
+
+// A push button whose bold caption shows that its mode is on. It is checkable, so that
+// assistive technology reads the on/off state, but only its handler sets the state (through
+// setCaptionBold); a click does not toggle it, and it looks as the design draws it.
+class ModeButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void nextCheckState() override {}
+    void paintEvent(QPaintEvent* event) override;
+};
 
 // The window's controls by their design names; control arrays are indexed from 0.
 struct Controls {

@@ -5,7 +5,9 @@
 #include "Canvas.h"
 #include "DisplayToggles.h"
 #include "FigureDrag.h"
+#include "FigureKeys.h"
 #include "FigureLayout.h"
+#include "Form1Style.h"
 #include "FormDescription.h"
 #include "Grid.h"
 #include "InitialScreenReset.h"
@@ -19,14 +21,16 @@
 #include "WindowOps.h"
 #include "WindowPrinter.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextLayout>
 
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -69,19 +73,22 @@ void setColors(QWidget* w, QRgb text, QRgb back)
     w->setPalette(p);
 }
 
-// The design boxes are tight ("1" in a 25-pixel check box): keep the gap between the
-// indicator and the caption as small as the original surface had it.
-class TightIndicatorStyle : public QProxyStyle
+// A screen reader would hear the window and the canvas as plain fillers: the window is a
+// frame, and the canvas a diagram.
+QAccessibleInterface* windowRoles(const QString& className, QObject* object)
 {
-public:
-    int pixelMetric(PixelMetric metric, const QStyleOption* option,
-                    const QWidget* widget) const override
-    {
-        if (metric == PM_CheckBoxLabelSpacing || metric == PM_RadioButtonLabelSpacing)
-            return 3;
-        return QProxyStyle::pixelMetric(metric, option, widget);
-    }
-};
+    if (className == QLatin1String("Form1"))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    if (className == QLatin1String("Canvas"))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Canvas);
+    return nullptr;
+}
+
+// Degrees as the description reads them: whole numbers.
+QString wholeDegrees(double degrees)
+{
+    return QString::number(std::lround(degrees) % 360);
+}
 
 } // namespace
 
@@ -90,6 +97,7 @@ Form1::Form1(QWidget* parent) : Form1(PrintDevices{}, parent) {}
 Form1::Form1(PrintDevices devices, QWidget* parent) : QWidget(parent), devices_(std::move(devices))
 {
     installFontSubstitutions();
+    QAccessible::installFactory(windowRoles); // once: Qt keeps each factory one time
     setObjectName(QStringLiteral("Form1"));
     setFixedSize(formWidth, formHeight);
     setAutoFillBackground(true);
@@ -98,6 +106,7 @@ Form1::Form1(PrintDevices devices, QWidget* parent) : QWidget(parent), devices_(
 
     buildControls();
     buildCanvasObjects();
+    buildKeyMark();
     setTabOrder();
 
     Raster& raster = c_.gamen->raster();
@@ -120,6 +129,7 @@ Form1::Form1(PrintDevices devices, QWidget* parent) : QWidget(parent), devices_(
         InitialScreenReset::Context{state_, c_, o_, *grid_, *layout_});
     drag_ = std::make_unique<FigureDrag>(
         FigureDrag::Context{state_, raster, o_, *readouts_, *marks_, *layout_, c_.Check3});
+    keys_ = std::make_unique<FigureKeys>(FigureKeys::Context{state_, *drag_, keyMark_});
     PointerRouting::ToolHandlers tools{
         [this] { memo_->memoPointerDown(); },
         [this](float x, float y) { memo_->memoPointerMove(x, y); },
@@ -141,15 +151,22 @@ Form1::Form1(PrintDevices devices, QWidget* parent) : QWidget(parent), devices_(
         PrintAndExit::Context{*this, *c_.gamen, *o_.Label7, *devices_.input, *devices_.printer});
     connectHandlers();
     formLoad();
+    describeFigure();
+    // The canvas comes first in the Tab order and holds the focus from the start.
+    c_.gamen->setFocus(Qt::OtherFocusReason);
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    // Closing the window takes the focus from the canvas after the handlers are gone.
+    disconnect(c_.gamen, nullptr, this, nullptr);
+}
 
 void Form1::buildControls()
 {
     c_.options = new QButtonGroup(this);
-    auto* tightStyle = new TightIndicatorStyle;
-    tightStyle->setParent(this);
+    auto* style = new Form1Style;
+    style->setParent(this);
     c_.options->setExclusive(true);
     std::map<QString, QWidget*> built;
     for (const ControlSpec& row : windowControls()) {
@@ -166,11 +183,16 @@ void Form1::buildControls()
             break;
         }
         case ControlSpec::Kind::PushButton:
-            widget = new QPushButton(caption, this);
+            if (isModeButton(row.name)) {
+                auto* button = new ModeButton(caption, this);
+                button->setCheckable(true);
+                widget = button;
+            } else {
+                widget = new QPushButton(caption, this);
+            }
             break;
         case ControlSpec::Kind::CheckBox: {
             auto* box = new QCheckBox(this);
-            box->setStyle(tightStyle);
             box->setFont(designFont(row.font));
             // The caption wraps within the box; the indicator takes its share of the width.
             const int textWidth = geometry.width() - 17;
@@ -183,8 +205,7 @@ void Form1::buildControls()
             break;
         }
         case ControlSpec::Kind::OptionButton: {
-            auto* option = new QRadioButton(caption, this);
-            option->setStyle(tightStyle);
+            auto* option = new OptionButton(caption, this);
             option->setChecked(row.selected);
             widget = option;
             break;
@@ -194,8 +215,10 @@ void Form1::buildControls()
             break;
         }
         widget->setObjectName(designName(row.name, row.index));
-        if (row.kind != ControlSpec::Kind::Canvas)
+        if (row.kind != ControlSpec::Kind::Canvas) {
+            widget->setStyle(style);
             widget->setFont(designFont(row.font));
+        }
         if (row.kind != ControlSpec::Kind::PushButton && row.kind != ControlSpec::Kind::Canvas)
             setColors(widget, row.textColor, row.backColor);
         widget->setAutoFillBackground(row.ownBackground);
@@ -245,6 +268,36 @@ void Form1::buildControls()
         if (!qobject_cast<QLabel*>(widget))
             widget->raise();
     }
+    nameForAssistiveTechnology(built);
+}
+
+void Form1::nameForAssistiveTechnology(const std::map<QString, QWidget*>& built)
+{
+    for (const SpokenNameSpec& row : spokenNames()) {
+        QWidget* widget = built.at(designName(row.name, row.index));
+        const QString spoken = QString::fromUtf8(row.spoken);
+        auto* label = qobject_cast<QLabel*>(widget);
+        if (label && spoken.contains(QLatin1String("%1")))
+            setSpokenCaption(label, spoken);
+        else
+            widget->setAccessibleName(spoken);
+    }
+    c_.gamen->setAccessibleName(QStringLiteral("図"));
+}
+
+void Form1::describeFigure()
+{
+    // The figure as a screen reader tells it: the read-outs, where the points stand, and
+    // the keys that move them.
+    const FigureState& s = state_;
+    const QString description =
+        QStringLiteral("中心角 %1 度、円周角 %2 度。点 P %3 度、点 A %4 度、点 B %5 度、半径 %6。"
+                       "P、A、B のキーで点を、R で半径を選び、矢印キーで動かします。")
+            .arg(c_.Label5[0]->text(), c_.Label5[1]->text(), wholeDegrees(s.angleP),
+                 wholeDegrees(s.angleA), wholeDegrees(s.angleB),
+                 QString::number(std::lround(s.radius)));
+    if (c_.gamen->accessibleDescription() != description)
+        c_.gamen->setAccessibleDescription(description);
 }
 
 void Form1::buildCanvasObjects()
@@ -306,6 +359,15 @@ void Form1::buildCanvasObjects()
     }
 }
 
+void Form1::buildKeyMark()
+{
+    // In front of everything but the handle, hidden until a key chooses a point.
+    keyMark_ = c_.gamen->addObjectAbove(
+        o_.Label3[9], ShapeObject(ShapeObject::Kind::Circle, 0, 0, FigureKeys::markSize,
+                                  FigureKeys::markSize, QColor(255, 0, 255), 2, false));
+    keyMark_->setVisible(false);
+}
+
 void Form1::setTabOrder()
 {
     std::vector<QWidget*> order = {c_.gamen, c_.Command1, c_.Command2, c_.Command3};
@@ -327,12 +389,23 @@ ModeControls Form1::modeControls() const
 void Form1::connectHandlers()
 {
     // The canvas is the one place where pointer events enter.
-    connect(c_.gamen, &Canvas::pointerDown, this,
-            [this](int button, float x, float y) { routing_->pointerDown(button, x, y); });
-    connect(c_.gamen, &Canvas::pointerMove, this,
-            [this](int, float x, float y) { routing_->pointerMove(x, y); });
+    connect(c_.gamen, &Canvas::pointerDown, this, [this](int button, float x, float y) {
+        keys_->dropChoice();
+        routing_->pointerDown(button, x, y);
+    });
+    connect(c_.gamen, &Canvas::pointerMove, this, [this](int, float x, float y) {
+        routing_->pointerMove(x, y);
+        if (state_.dragTarget != DragNothing)
+            describeFigure();
+    });
     connect(c_.gamen, &Canvas::pointerUp, this,
             [this](int, float x, float y) { routing_->pointerUp(x, y); });
+    // The keyboard moves the figure only through the canvas, while it has the focus.
+    connect(c_.gamen, &Canvas::keyDown, this, [this](int key, bool shift) {
+        if (keys_->keyDown(key, shift))
+            describeFigure();
+    });
+    connect(c_.gamen, &Canvas::focusLost, this, [this] { keys_->dropChoice(); });
 
     // Option buttons raise their handler only when they become selected, from code or by
     // the user; unselecting raises nothing.
@@ -355,7 +428,10 @@ void Form1::connectHandlers()
     }
     connect(c_.Command3, &QPushButton::clicked, this, [this] { memo_->toggleMemoMode(); });
     connect(c_.Command5, &QPushButton::clicked, this, [this] { lines_->toggleLineMode(); });
-    connect(c_.Command1, &QPushButton::clicked, this, [this] { reset_->resetFigure(); });
+    connect(c_.Command1, &QPushButton::clicked, this, [this] {
+        reset_->resetFigure();
+        describeFigure();
+    });
     connect(c_.Command4, &QPushButton::clicked, this, [this] { grid_->toggleGrid(); });
     for (int i = 0; i < 2; ++i) {
         connect(c_.Command7[i], &QPushButton::clicked, this,

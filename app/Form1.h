@@ -7,12 +7,14 @@
 
 #include <QWidget>
 
+#include <map>
 #include <memory>
 
 class AngleMarks;
 class AngleReadouts;
 class DisplayToggles;
 class FigureDrag;
+class FigureKeys;
 class FigureLayout;
 class Grid;
 class InitialScreenReset;
@@ -54,6 +56,9 @@ public:
     MemoPen& memoPen() { return *memo_; }
     StraightLines& straightLines() { return *lines_; }
     FigureDrag& figureDrag() { return *drag_; }
+    FigureKeys& figureKeys() { return *keys_; }
+    // The ring around the point chosen from the keyboard.
+    ShapeObject* keyMark() { return keyMark_; }
     PointerRouting& pointerRouting() { return *routing_; }
     Traces& traces() { return *traces_; }
     DisplayToggles& displayToggles() { return *toggles_; }
@@ -61,10 +66,13 @@ public:
 private:
     void buildControls();
     void buildCanvasObjects();
+    void buildKeyMark();
     void setTabOrder();
     void connectHandlers();
     ModeControls modeControls() const;
     void formLoad();
+    void nameForAssistiveTechnology(const std::map<QString, QWidget*>& built);
+    void describeFigure();
 
     FigureState state_;
     Controls c_;
@@ -77,6 +85,8 @@ private:
     std::unique_ptr<StraightLines> lines_;
     std::unique_ptr<InitialScreenReset> reset_;
     std::unique_ptr<FigureDrag> drag_;
+    std::unique_ptr<FigureKeys> keys_;
+    ShapeObject* keyMark_ = nullptr;
     std::unique_ptr<PointerRouting> routing_;
     std::unique_ptr<Traces> traces_;
     std::unique_ptr<DisplayToggles> toggles_;

@@ -1,5 +1,7 @@
 #include "FormDescription.h"
 
+#include <string_view>
+
 QFont designFont(FontKey key)
 {
     const QString gothic = QStringLiteral("ＭＳ Ｐゴシック");
@@ -102,6 +104,20 @@ const ControlSpec controls[] = {
     {"gamen", -1, K::Canvas, "", 240, 840, 13170, 9450, F::Default},
 };
 
+const SpokenNameSpec spoken[] = {
+    {"Option1", 0, "細字 赤"},     {"Option1", 1, "細字 緑"},
+    {"Option1", 2, "細字 青"},     {"Option1", 3, "細字 消しゴム"},
+    {"Option1", 4, "太字 赤"},     {"Option1", 5, "太字 緑"},
+    {"Option1", 6, "太字 青"},     {"Option1", 7, "太字 消しゴム"},
+    {"Option2", 0, "直線の色 赤"}, {"Option2", 1, "直線の色 緑"},
+    {"Option2", 2, "直線の色 青"}, {"Option2", 3, "直線の色 白"},
+    {"Check1", 0, "直線 1"},       {"Check1", 1, "直線 2"},
+    {"Check1", 2, "直線 3"},       {"Check1", 3, "直線 4"},
+    {"Check1", 4, "直線 5"},       {"Label5", 0, "中心角 %1 度"},
+    {"Label5", 1, "円周角 %1 度"}, {"Label6", 0, "度"},
+    {"Label6", 1, "度"},
+};
+
 using O = CanvasObjectSpec::Kind;
 constexpr QRgb blue = qRgb(0, 0, 255);
 constexpr QRgb white = qRgb(255, 255, 255);
@@ -160,6 +176,18 @@ const CanvasObjectSpec objects[] = {
 std::span<const ControlSpec> windowControls()
 {
     return controls;
+}
+
+std::span<const SpokenNameSpec> spokenNames()
+{
+    return spoken;
+}
+
+bool isModeButton(const char* name)
+{
+    // メモ, 方眼 and 直線.
+    const std::string_view n = name;
+    return n == "Command3" || n == "Command4" || n == "Command5";
 }
 
 std::span<const CanvasObjectSpec> canvasObjects()

@@ -55,6 +55,19 @@ struct CanvasObjectSpec {
 };
 
 std::span<const ControlSpec> windowControls();
+
+// What assistive technology reads for a control whose caption alone does not say it: the
+// row and the role of an option button, the line of a slot box, what a read-out measures
+// (%1 stands for its caption). The captions on the screen stay as designed.
+struct SpokenNameSpec {
+    const char* name;
+    int index;
+    const char* spoken;
+};
+std::span<const SpokenNameSpec> spokenNames();
+
+// The push buttons whose bold caption shows that their mode is on.
+bool isModeButton(const char* name);
 // Canvas objects from back to front: the order in which they are stacked.
 std::span<const CanvasObjectSpec> canvasObjects();
 

@@ -1,5 +1,6 @@
 #include "Canvas.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -167,4 +168,15 @@ void Canvas::mouseReleaseEvent(QMouseEvent* event)
     const QPointF p = event->position();
     emit pointerUp(figureButton(event->button()), static_cast<float>(p.x()),
                    static_cast<float>(p.y()));
+}
+
+void Canvas::keyPressEvent(QKeyEvent* event)
+{
+    emit keyDown(event->key(), event->modifiers().testFlag(Qt::ShiftModifier));
+}
+
+void Canvas::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    emit focusLost();
 }

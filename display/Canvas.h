@@ -47,12 +47,17 @@ signals:
     void pointerDown(int button, float x, float y);
     void pointerMove(int buttons, float x, float y);
     void pointerUp(int button, float x, float y);
+    // The keyboard, while the canvas has the focus; Tab and Backtab still move the focus.
+    void keyDown(int key, bool shift);
+    void focusLost();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     FigureObject* insert(std::unique_ptr<FigureObject> object, size_t index);

@@ -1,5 +1,7 @@
 #include "FigureObjects.h"
 
+#include "OutlineText.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -133,6 +135,12 @@ void LabelObject::paintWith(QPainter& painter, QColor text, QColor back) const
     painter.setPen(text);
     painter.setFont(font_);
     // Drawn as plain text: a caption is never interpreted as markup.
+    if (boldLostWhenScaled(painter)) {
+        const QFontMetricsF metrics(font_);
+        const qreal top = r.top() + (r.height() - metrics.height()) / 2;
+        fillTextOutline(painter, QPointF(r.left(), top + metrics.ascent()), caption_);
+        return;
+    }
     painter.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption_);
 }
 

@@ -6,10 +6,23 @@
 namespace
 {
 constexpr const char* autoSizeProperty = "autoSize";
+constexpr const char* spokenCaptionProperty = "spokenCaption";
+
+void nameBySpokenCaption(QLabel* label)
+{
+    const QString format = label->property(spokenCaptionProperty).toString();
+    if (format.isEmpty())
+        return;
+    const QString name = format.arg(label->text());
+    if (label->accessibleName() != name)
+        label->setAccessibleName(name);
 }
+} // namespace
 
 void setCaptionBold(QAbstractButton* button, bool bold)
 {
+    if (button->isCheckable())
+        button->setChecked(bold);
     QFont font = button->font();
     if (font.bold() == bold)
         return;
@@ -25,6 +38,7 @@ bool captionBold(const QAbstractButton* button)
 void setCaption(QLabel* label, const QString& caption)
 {
     label->setText(caption);
+    nameBySpokenCaption(label);
     if (!label->property(autoSizeProperty).toBool())
         return;
     const QSize fitted = label->sizeHint();
@@ -41,4 +55,10 @@ void setAutoSize(QLabel* label)
 {
     label->setProperty(autoSizeProperty, true);
     setCaption(label, label->text());
+}
+
+void setSpokenCaption(QLabel* label, const QString& format)
+{
+    label->setProperty(spokenCaptionProperty, format);
+    nameBySpokenCaption(label);
 }

@@ -31,16 +31,29 @@ void FigureDrag::dragTo(float x, float y)
 {
     switch (c_.state.dragTarget) {
     case DragP:
-        dragP(pointerAngle(c_.state, x, y));
-        break;
     case DragA:
-        dragA(pointerAngle(c_.state, x, y));
-        break;
     case DragB:
-        dragB(pointerAngle(c_.state, x, y));
+        dragToAngle(pointerAngle(c_.state, x, y));
         break;
     case DragHandle:
         dragHandle(x);
+        break;
+    default:
+        break;
+    }
+}
+
+void FigureDrag::dragToAngle(double theta)
+{
+    switch (c_.state.dragTarget) {
+    case DragP:
+        dragP(theta);
+        break;
+    case DragA:
+        dragA(theta);
+        break;
+    case DragB:
+        dragB(theta);
         break;
     default:
         break;

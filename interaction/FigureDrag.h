@@ -28,6 +28,9 @@ public:
     void beginDrag(float x, float y);
     void dragTo(float x, float y);
     void endDrag();
+    // The step of a point drag once the pointer's angle is known: what dragTo does for P, A
+    // or B with the pointer at theta degrees (in [0, 360)) about O.
+    void dragToAngle(double theta);
 
 private:
     void dragP(double theta);

@@ -9,6 +9,7 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho
   libbenchmark-dev
   xvfb xdotool x11-xserver-utils x11-utils imagemagick poppler-utils
+  dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi
   dpkg-dev file desktop-file-utils appstream lintian
 )
 

@@ -2,6 +2,8 @@
 #include "Form1.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
@@ -22,6 +24,32 @@ QString captionOf(QWidget* w)
     if (auto* label = qobject_cast<QLabel*>(w))
         return label->text();
     return {};
+}
+
+// The design names of the widgets that Tab visits from the focused one, until it comes
+// back to where it started (or gives up after limit stops).
+QStringList tabWalk(QWidget* window, int limit = 60)
+{
+    QStringList stops;
+    QWidget* start = QApplication::focusWidget();
+    for (int i = 0; i < limit; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (!now || now->window() != window)
+            break;
+        stops << now->objectName();
+        if (now == start)
+            break;
+    }
+    return stops;
+}
+
+QStringList names(const char* name, int from, int to)
+{
+    QStringList list;
+    for (int i = from; i <= to; ++i)
+        list << QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
+    return list;
 }
 
 } // namespace
@@ -190,6 +218,160 @@ private slots:
         c.Option2[2]->setChecked(true);
         QCOMPARE(s.lineColor, Integer{0});
         QVERIFY(!c.Option1[3]->isChecked());
+    }
+
+    void canvasHasTheFocusAtStartUp()
+    {
+        Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.controls().gamen));
+    }
+
+    // Tab goes round the designed order; option buttons are stops while enabled, whichever
+    // of them had the focus before a mode switch disabled it.
+    void tabOrderThroughModeSwitches_data()
+    {
+        QTest::addColumn<QString>("switches");
+        QTest::addColumn<bool>("pens");
+        QTest::addColumn<bool>("colours");
+        QTest::newRow("figure mode") << "" << false << false;
+        QTest::newRow("memo") << "m" << true << false;
+        QTest::newRow("memo, pen focused, lines") << "mfl" << false << true;
+        QTest::newRow("lines, colour focused, memo") << "lfm" << true << false;
+        QTest::newRow("memo, lines, memo") << "mflfm" << true << false;
+        QTest::newRow("memo on and off") << "mfm" << false << false;
+    }
+    void tabOrderThroughModeSwitches()
+    {
+        QFETCH(QString, switches);
+        QFETCH(bool, pens);
+        QFETCH(bool, colours);
+        Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        Controls& c = form.controls();
+        for (const QChar step : switches) {
+            if (step == QLatin1Char('m'))
+                c.Command3->click();
+            else if (step == QLatin1Char('l'))
+                c.Command5->click();
+            else // the focus on the enabled option button Qt would keep the Tab stop on
+                (c.Option1[0]->isEnabled() ? c.Option1[2] : c.Option2[1])->setFocus();
+        }
+        c.gamen->setFocus();
+        QStringList expected = {"Command1", "Command2", "Command3"};
+        if (pens)
+            expected << names("Option1", 0, 7);
+        expected << "Command4"
+                 << "Command5" << names("Check1", 0, 4);
+        if (colours)
+            expected << names("Option2", 0, 3);
+        expected << "Check2(0)"
+                 << "Check3"
+                 << "Command6"
+                 << "Check4"
+                 << "Command7(0)"
+                 << "Command7(1)"
+                 << "Check2(1)"
+                 << "Check5"
+                 << "gamen";
+        QCOMPARE(tabWalk(&form), expected);
+    }
+
+    void arrowKeysMoveWithinARow()
+    {
+        Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        Controls& c = form.controls();
+        c.Command3->click();
+        c.Option1[0]->setFocus();
+        QTest::keyClick(c.Option1[0], Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c.Option1[1]));
+        QVERIFY(c.Option1[1]->isChecked());
+        QCOMPARE(form.state().memoColor, Integer{10});
+    }
+
+    void spokenNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("spoken");
+        const auto row = [](const char* name, const char* spoken) {
+            QTest::newRow(name) << QString::fromUtf8(name) << QString::fromUtf8(spoken);
+        };
+        row("Option1(0)", "細字 赤");
+        row("Option1(3)", "細字 消しゴム");
+        row("Option1(4)", "太字 赤");
+        row("Option1(6)", "太字 青");
+        row("Option1(7)", "太字 消しゴム");
+        row("Option2(0)", "直線の色 赤");
+        row("Option2(3)", "直線の色 白");
+        row("Check1(0)", "直線 1");
+        row("Check1(4)", "直線 5");
+        row("Label5(0)", "中心角 100 度");
+        row("Label5(1)", "円周角 50 度");
+        row("Check5", "円周角に対する弧");
+        row("gamen", "図");
+    }
+    void spokenNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, spoken);
+        Form1 form;
+        auto* w = form.findChild<QWidget*>(name);
+        QVERIFY(w);
+        QCOMPARE(w->accessibleName(), spoken);
+    }
+
+    void rolesAndDescription()
+    {
+        Form1 form;
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+        QVERIFY(window);
+        QCOMPARE(window->role(), QAccessible::Window);
+        QAccessibleInterface* canvas = QAccessible::queryAccessibleInterface(form.controls().gamen);
+        QVERIFY(canvas);
+        QCOMPARE(canvas->role(), QAccessible::Canvas);
+        QCOMPARE(canvas->text(QAccessible::Name), QStringLiteral("図"));
+        QVERIFY2(
+            canvas->text(QAccessible::Description)
+                .startsWith(QStringLiteral("中心角 100 度、円周角 50 度。点 P 110 度、点 A 220 "
+                                           "度、点 B 320 度、半径 250。")),
+            qPrintable(canvas->text(QAccessible::Description)));
+    }
+
+    // The mode buttons are checked while their mode is on; a click that switches nothing
+    // on leaves them unchecked, and they look as the design draws them.
+    void modeButtonsShowTheirState()
+    {
+        Form1 form;
+        Controls& c = form.controls();
+        for (QPushButton* b : {c.Command3, c.Command4, c.Command5})
+            QVERIFY2(b->isCheckable() && !b->isChecked(), qPrintable(b->objectName()));
+        c.Command3->click();
+        QVERIFY(c.Command3->isChecked() && !c.Command5->isChecked());
+        c.Command5->click();
+        QVERIFY(!c.Command3->isChecked() && c.Command5->isChecked());
+        c.Command5->click();
+        QVERIFY(!c.Command5->isChecked());
+        c.Command4->click();
+        QVERIFY(c.Command4->isChecked());
+        c.Command1->click();
+        QVERIFY(!c.Command4->isChecked());
+        // All five slots used: 直線 switches nothing on.
+        for (QCheckBox* box : c.Check1)
+            box->setChecked(true);
+        c.Command5->click();
+        QVERIFY(!c.Command5->isChecked());
+        QAccessibleInterface* memo = QAccessible::queryAccessibleInterface(c.Command3);
+        QVERIFY(!memo->state().checked);
+        c.Command3->click();
+        QVERIFY(memo->state().checked);
+        // Drawn the same, on or off, bold caption alike.
+        const QImage on = c.Command3->grab().toImage();
+        c.Command3->setChecked(false);
+        QCOMPARE(c.Command3->grab().toImage(), on);
     }
 
     void canvasObjectsAtDesignPlaces()
