@@ -33,6 +33,14 @@ namespace
 
 const QString spoolName = QStringLiteral("page.pdf");
 
+// The whole dots inside area.
+QRect wholeDots(const QRectF& area)
+{
+    const QPoint topLeft(int(std::ceil(area.left())), int(std::ceil(area.top())));
+    const QPoint bottomRight(int(std::floor(area.right())), int(std::floor(area.bottom())));
+    return QRect(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
+}
+
 } // namespace
 
 QtWindowPrinter::QtWindowPrinter(Destination destination)
@@ -144,14 +152,20 @@ void QtWindowPrinter::printWindow(const WindowPage& page)
 {
     if (!printer_ || failed_)
         return;
+    // The page is laid out in the window's units, so that fonts come out at the size
+    // they have on the screen; the window is placed in the printer's own dots.
+    const double dotsPerUnit = double(resolution_) / page.dpi;
     if (!painter_) {
-        // The page is laid out in the window's units, so that fonts come out at the size
-        // they have on the screen; placing it is done in the printer's own dots.
         QPagedPaintDevice* device = printer_.get();
         if (!pdfFile_.isEmpty()) {
+            // The painter's origin at the paper's corner, so that whole dots from it are
+            // whole dots of the printer; the margins are kept by the placement.
+            QPageLayout layout = printer_->pageLayout();
+            margins_ = layout.paintRect(QPageLayout::Point);
+            layout.setMode(QPageLayout::FullPageMode);
             writer_ = std::make_unique<QPdfWriter>(pdfFile_);
             writer_->setTitle(title_);
-            writer_->setPageLayout(printer_->pageLayout());
+            writer_->setPageLayout(layout);
             writer_->setResolution(page.dpi);
             device = writer_.get();
         } else {
@@ -167,14 +181,16 @@ void QtWindowPrinter::printWindow(const WindowPage& page)
     } else {
         printer_->newPage();
     }
+    // Whole dots from the paper's top-left corner, where a PDF page's rows of dots begin.
+    QRectF area =
+        QRectF(margins_.topLeft() * (resolution_ / 72.0), margins_.size() * (resolution_ / 72.0));
+    if (!writer_) {
+        const QRect units = painter_->viewport();
+        area = QRectF(QPointF(units.topLeft()) * dotsPerUnit, QSizeF(units.size()) * dotsPerUnit);
+    }
+    const PagePlacement place = placeOnPage(page.size, wholeDots(area));
     // Otherwise the page gets a JPEG of the canvas, and its colours are only close.
     painter_->setRenderHint(QPainter::LosslessImageRendering);
-    const double dotsPerUnit = double(resolution_) / page.dpi;
-    const QRect units = painter_->viewport();
-    const QRect dots(std::ceil(units.x() * dotsPerUnit), std::ceil(units.y() * dotsPerUnit),
-                     std::floor(units.width() * dotsPerUnit),
-                     std::floor(units.height() * dotsPerUnit));
-    const PagePlacement place = placeOnPage(page.size, dots);
     painter_->save();
     painter_->translate(place.target.topLeft() / dotsPerUnit);
     painter_->scale(place.scale / dotsPerUnit, place.scale / dotsPerUnit);

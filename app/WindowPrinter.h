@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QTemporaryDir>
@@ -89,6 +90,7 @@ private:
     QString queueName_; // empty when Qt sends the page itself
     QString pdfFile_;   // where a PDF page goes, empty for the printer's own engine
     int resolution_ = 0;
+    QRectF margins_; // the printable part of a PDF page, in points from its corner
     std::unique_ptr<QTemporaryDir> spool_;
     int copies_ = 1;
     bool failed_ = false;

@@ -56,8 +56,9 @@ ipp_t* ask(ipp_t* request, const char* uriAttribute, const QByteArray& uri,
 }
 
 struct QueueState {
+    bool known = false; // the server answered for the queue
     bool stopped = false;
-    QString reason;
+    QString reason; // why it is stopped or refuses jobs, or why the server did not answer
 };
 
 QueueState queueState(const QString& queue)
@@ -66,8 +67,9 @@ QueueState queueState(const QString& queue)
     ipp_t* response = ask(ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES), "printer-uri", uri,
                           {"printer-state", "printer-state-message", "printer-state-reasons"});
     if (!response)
-        return {};
+        return {false, false, QString::fromUtf8(cupsLastErrorString())};
     QueueState state;
+    state.known = true;
     ipp_attribute_t* value = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM);
     state.stopped = value && ippGetInteger(value, 0) == IPP_PSTATE_STOPPED;
     state.reason = text(response, "printer-state-message");
@@ -136,10 +138,14 @@ PrintQueue::Result CupsPrintQueue::submit(const QString& queue, const QString& p
     cupsFreeOptions(count, options);
     if (job == 0) {
         QString reason = QString::fromUtf8(cupsLastErrorString());
-        // A queue told to refuse jobs may say why, apart from the refusal itself.
-        const QString why = queueState(queue).reason;
-        if (!why.isEmpty() && !reason.contains(why))
-            reason += QStringLiteral(" (") + why + QLatin1Char(')');
+        const QueueState state = queueState(queue);
+        // For a queue that is not there libcups names only a missing file; the server
+        // says what is missing. A queue told to refuse jobs may say why, apart from the
+        // refusal itself.
+        if (!state.known && !state.reason.isEmpty())
+            reason = state.reason;
+        else if (!state.reason.isEmpty() && !reason.contains(state.reason))
+            reason += QStringLiteral(" (") + state.reason + QLatin1Char(')');
         return {Fate::Refused, reason};
     }
 

@@ -10,7 +10,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -668,6 +670,51 @@ private slots:
         QVERIFY(again.chooseDestination(QStringLiteral("t")));
         again.printWindow(blankPage(QSize(10, 10)));
         QCOMPARE(again.endDocument().outcome, WindowPrinter::Outcome::Sent);
+    }
+
+    void pdfFileFromTheSaveDialog_data()
+    {
+        QTest::addColumn<QString>("typed"); // empty: the dialog is cancelled
+        QTest::addColumn<QString>("written");
+        QTest::newRow("name without suffix")
+            << QStringLiteral("page") << QStringLiteral("page.pdf");
+        QTest::newRow("name with suffix")
+            << QStringLiteral("Page.PDF") << QStringLiteral("Page.PDF");
+        QTest::newRow("cancelled") << QString() << QString();
+    }
+    void pdfFileFromTheSaveDialog()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QTemporaryDir dir;
+        QWidget parent;
+        QPrinter printer;
+        QString suggested, title;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            title = dialog->windowTitle();
+            suggested = dialog->selectedFiles().value(0);
+            if (typed.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->setDirectory(dir.path());
+            dialog->selectFile(dir.filePath(typed));
+            static_cast<QDialog*>(dialog)->accept(); // as its save button does
+        });
+        const bool chosen = QtWindowPrinter::askForPdfFile(printer, &parent);
+        QCOMPARE(title, QStringLiteral("印刷"));
+        // Suggested in the home folder under the program's title, never the learner's name.
+        QCOMPARE(suggested, QDir::home().filePath(QStringLiteral("円周角の定理.pdf")));
+        QCOMPARE(chosen, !written.isEmpty());
+        if (chosen) {
+            QCOMPARE(printer.outputFormat(), QPrinter::PdfFormat);
+            QCOMPARE(printer.outputFileName(), dir.filePath(written));
+        } else {
+            QVERIFY(printer.outputFileName().isEmpty());
+        }
     }
 
     void nameDialog_data()

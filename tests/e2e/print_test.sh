@@ -2,14 +2,16 @@
 # Printing through a private CUPS server with a PDF queue, from the built program under a
 # private X server: the page's text and canvas, the job's title, a queue that refuses the
 # job, and a print dialog that is cancelled.
-# Usage: print_test.sh PATH/TO/inscribed-angle
+# Usage: print_test.sh PATH/TO/inscribed-angle [PATH/TO/tst_cupsqueue]
+# With the second argument, that test of the libcups queue runs against the same server.
 # Exits 0 when every check passed, 1 when one failed, 77 when skipped (as root only, and
 # with the tools installed; on CI a missing tool fails).
 set -uo pipefail
 here=$(dirname "$(readlink -f "$0")")
 source "$here/lib.sh"
 
-program=${1:?usage: print_test.sh PATH/TO/inscribed-angle}
+program=${1:?usage: print_test.sh PATH/TO/inscribed-angle [PATH/TO/tst_cupsqueue]}
+queueTest=${2:-}
 white="255 255 255" red="255 0 0"
 
 e2e_begin print 120
@@ -85,6 +87,10 @@ e2e_take_shot
 convert "$E2E_SHOT" -crop 878x630+$E2E_CANVAS_LEFT+$E2E_CANVAS_TOP +repage "$E2E_DIR/canvas.png"
 askToPrint "Taro"
 e2e_check "the queue prints one page" waitForPages 1
+# An accepted job brings up no message: no other window of the program is shown.
+sleep 0.5
+e2e_check "an accepted job brings up no message" test "$(xdotool search --all --onlyvisible \
+  --pid "$E2E_PROGRAM_PID" --name '^印刷$' 2>/dev/null | wc -l)" -eq 0
 e2e_check "the job carries the title and the name" \
   grep -qF "|円周角の定理　Taro" "$pageLog"
 spooled=$(ls "$printer"/cups/spool/d*-001 2>/dev/null | head -n 1)
@@ -119,6 +125,29 @@ e2e_check "the red mark at P" test "$(imagePixel 343 110)" = "$red"
 colours=$(convert "$canvasPng" -unique-colors txt:- | awk 'NR > 1 { print $3 }' | sort | tr '\n' ' ')
 e2e_check "and only the colours of the screen: $colours" \
   test "$colours" = "#0000FF #FF0000 #FFFFFF "
+# On the page at 2400 dpi the stroke is made of exact squares of the queue's dots: only
+# its red and the white, its edges on the 300-dpi grid, its size a whole number of pixels.
+# The renderer may put an edge that falls exactly between two rows on either side of it.
+ppi=$(awk '{ print $13 }' <<<"$canvasImage")
+dots=$((300 / ppi)) block=$((2400 / ppi))
+pdftoppm -r 100 -png -singlefile "$spooled" "$E2E_DIR/page100"
+read -r w h x y < <(convert "$E2E_DIR/page100.png" -crop 600x300+0+527 +repage -fill white \
+  +opaque "#FF0000" -format "%@" info: | tr 'x+' '  ')
+cx=$(((x - 5) * 24)) cy=$(((527 + y - 5) * 24)) cw=$(((w + 10) * 24)) ch=$(((h + 10) * 24))
+pdftoppm -r 2400 -x "$cx" -y "$cy" -W "$cw" -H "$ch" -png -singlefile "$spooled" "$E2E_DIR/stroke"
+crop=$E2E_DIR/stroke.png
+colours=$(convert "$crop" -unique-colors txt:- | awk 'NR > 1 { print $3 }' | sort | tr '\n' ' ')
+e2e_check "the stroke at 2400 dpi holds only red and white: $colours" \
+  test "$colours" = "#FF0000 #FFFFFF "
+read -r rw rh rx ry < <(convert "$crop" -fill white +opaque "#FF0000" -format "%@" info: |
+  tr 'x+' '  ')
+onGrid() { (( ($1 + 1) % 8 <= 2 )); } # within one row of a 300-dpi dot's edge
+wholePixels() { (( ($1 + 1) % block <= 2 )); }
+e2e_check "its edges lie on the queue's dots and its size is whole pixels of $dots dots: \
+$rw x $rh at ($((cx + rx)), $((cy + ry)))" \
+  bash -c "$(declare -f onGrid wholePixels); block=$block
+    onGrid $((cx + rx)) && onGrid $((cy + ry)) && wholePixels $rw && wholePixels $rh &&
+    [[ $dots -ge 2 ]]"
 e2e_check "the queue wrote the page as a PDF file" \
   bash -c 'pdfinfo "$1" | grep -q "^Pages: *1$"' _ "$(ls "$printer"/pdf/*.pdf 2>/dev/null | head -n 1)"
 # E2E_KEEP_PAGE=FILE keeps the page as submitted, to look at.
@@ -141,5 +170,25 @@ fi
 sleep 1
 e2e_check "a refused job adds no page" test "$(wc -l <"$pageLog")" -eq 1
 cupsaccept test-pdf
+
+# --- a queue that has stopped -------------------------------------------------------------
+
+cupsdisable -r "Paper jam" test-pdf
+askToPrint "Saburo"
+if e2e_wait_dialog '^印刷$' "$nameDialog"; then
+  e2e_pass "a job in a stopped queue brings up the message"
+  e2e_key Return
+fi
+e2e_check "the job waits in the queue" bash -c 'lpstat -o test-pdf | grep -q .'
+cupsenable test-pdf
+e2e_check "and prints once the queue runs again" waitForPages 2
+e2e_check "under its title" grep -qF "|円周角の定理　Saburo" "$pageLog"
+
+# --- the libcups queue on its own ---------------------------------------------------------
+
+if [[ -n $queueTest ]]; then
+  e2e_check "tst_cupsqueue passes against the private server" \
+    env QT_QPA_PLATFORM=offscreen "$queueTest"
+fi
 
 e2e_end
