@@ -524,6 +524,12 @@ private slots:
         QFile file(pdf);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY2(!file.readAll().contains("/DCTDecode"), "the window image is stored losslessly");
+        const QString pdftotext = tool("pdftotext");
+        QVERIFY2(!pdftotext.isEmpty(), "poppler-utils is installed");
+        const QString text =
+            QString::fromUtf8(run(pdftotext, {pdf, QStringLiteral("-")}).value_or(QByteArray()));
+        for (const char* words : {"名前：山田", "円周角", "初期画面", "跡を残す", "補助線", "終了"})
+            QVERIFY2(text.contains(QString::fromUtf8(words)), words);
 
         const QString png = dir.filePath(QStringLiteral("page"));
         QVERIFY(run(pdftoppm, {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"),
@@ -559,6 +565,47 @@ private slots:
         const QRectF name =
             label->bounds().translated(form.controls().gamen->pos()).adjusted(nameLeft, 0, 0, 0);
         QVERIFY2(darkPixels(page, onPage(name)) > 40, "the name is legible on the page");
+    }
+
+    void placedOnWholeDots_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QRectF>("target");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<bool>("whole");
+        const QSize window(1014, 700);
+        // A4 landscape at 300 dpi: 3508 / 1014 = 3.46 and 2479 / 700 = 3.54 give 3.
+        QTest::newRow("A4 at 300 dpi")
+            << window << QRect(0, 0, 3508, 2479) << QRectF(233, 189, 3042, 2100) << 3.0 << true;
+        QTest::newRow("with margins, centred in them")
+            << window << QRect(118, 118, 3272, 2243) << QRectF(233, 189, 3042, 2100) << 3.0 << true;
+        // 14031 / 1014 = 13.8 and 9921 / 700 = 14.2 give 13; the spare dots split unevenly.
+        QTest::newRow("A4 at 1200 dpi")
+            << window << QRect(0, 0, 14031, 9921) << QRectF(424, 410, 13182, 9100) << 13.0 << true;
+        QTest::newRow("exactly one dot per pixel")
+            << window << QRect(5, 7, 1014, 700) << QRectF(5, 7, 1014, 700) << 1.0 << true;
+        QTest::newRow("height decides")
+            << window << QRect(0, 0, 5000, 1500) << QRectF(1486, 50, 2028, 1400) << 2.0 << true;
+        // Too small for one dot per pixel: shrunk to fit, 300 / 700 of the size.
+        QTest::newRow("smaller than the window")
+            << window << QRect(0, 0, 500, 300) << QRectF(32, 0, 1014 * 3.0 / 7, 300) << 3.0 / 7
+            << false;
+    }
+    void placedOnWholeDots()
+    {
+        QFETCH(QSize, window);
+        QFETCH(QRect, area);
+        QFETCH(QRectF, target);
+        QFETCH(double, scale);
+        QFETCH(bool, whole);
+        const PagePlacement place = placeOnPage(window, area);
+        QCOMPARE(place.scale, scale);
+        QCOMPARE(place.whole, whole);
+        QCOMPARE(place.target.left(), target.left());
+        QCOMPARE(place.target.top(), target.top());
+        QVERIFY(qAbs(place.target.width() - target.width()) < 1e-9);
+        QVERIFY(qAbs(place.target.height() - target.height()) < 1e-9);
     }
 
     void queueTakesThePdfAndSaysItsFate_data()

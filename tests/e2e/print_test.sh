@@ -17,10 +17,14 @@ white="255 255 255" red="255 0 0"
 e2e_begin print 120
 e2e_need Xvfb xdotool import convert pdftotext pdfimages pdfinfo \
   /usr/sbin/cupsd lpadmin lpstat cupsreject cupsaccept
-[[ -f /usr/lib/cups/backend/cups-pdf ]] || e2e_need cups-pdf-backend
-if [[ $(id -u) -ne 0 ]]; then
-  [[ ${CI:-} == true ]] && { echo "FAIL - the private print server needs root"; exit 1; }
-  e2e_skip "the private print server needs root"
+# Not a command, so looked for as a file.
+cannot=
+[[ -x /usr/lib/cups/backend/cups-pdf ]] ||
+  cannot="printer-driver-cups-pdf is not installed (scripts/install-deps.sh installs it)"
+[[ $(id -u) -eq 0 ]] || cannot="the private print server needs root"
+if [[ -n $cannot ]]; then
+  [[ ${CI:-} == true ]] && { echo "FAIL - $cannot"; exit 1; }
+  e2e_skip "$cannot"
 fi
 e2e_start_display
 
@@ -183,6 +187,16 @@ e2e_check "the job waits in the queue" bash -c 'lpstat -o test-pdf | grep -q .'
 cupsenable test-pdf
 e2e_check "and prints once the queue runs again" waitForPages 2
 e2e_check "under its title" grep -qF "|円周角の定理　Saburo" "$pageLog"
+
+# --- a name that looks like a path and a command -------------------------------------------
+
+# Plain text all the way: the title carries it as typed, and nothing is made of it.
+name='../../evil;$(touch pwned)`touch pwned`'
+askToPrint "$name"
+e2e_check "the page of a name like a path and a command prints" waitForPages 3
+e2e_check "under the name as typed" grep -qF "|円周角の定理　$name" "$pageLog"
+e2e_check "and nothing ran or was written outside the queue's folder" test -z \
+  "$(find "$E2E_DIR" "$PWD" -maxdepth 4 \( -name pwned -o -name '*evil*' \) -not -path "$printer/pdf/*" 2>/dev/null)"
 
 # --- the libcups queue on its own ---------------------------------------------------------
 
