@@ -2,7 +2,7 @@
 
 #include "Canvas.h"
 #include "TextInput.h"
-#include "WindowPrinter.h"
+#include "WindowPrinterPage.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -19,22 +19,26 @@ void PrintAndExit::printWithName()
     // 2. A cancelled dialog gives the empty text too; spaces alone are a name.
     if (name.isEmpty())
         return;
+    // Where the page goes is settled first: a print dialog cancelled here, too, leaves the
+    // name line and the background as they were.
+    if (!c_.printer.chooseDestination(jobTitle(name)))
+        return;
     // 3. Plain text, exactly as typed; the label's colours stay as they are.
     c_.Label7.setCaption(QStringLiteral("名前：") + name);
     // 4. From now on every clear restores the canvas as it is now.
     c_.gamen.raster().imageToBackground();
     // 5.-7.
     c_.printer.setLandscape();
-    c_.printer.printImage(pageImage());
-    if (c_.printer.endDocument() != WindowPrinter::Outcome::Failed)
+    c_.printer.printWindow(page());
+    const QString message = failureMessage(c_.printer.endDocument());
+    if (message.isEmpty())
         return;
     // A page that never arrives must not look like a print; window-modal, with no event
     // loop of its own.
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("印刷"),
-                                QStringLiteral("印刷できませんでした。\n"
-                                               "プリンターの電源、接続と設定を確かめてください。"),
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("印刷"), message,
                                 QMessageBox::Ok, &c_.window);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextFormat(Qt::PlainText); // the server's words are shown as they are
     box->open();
 }
 
@@ -44,11 +48,46 @@ void PrintAndExit::exitProgram()
     QCoreApplication::exit(0);
 }
 
-QImage PrintAndExit::pageImage()
+WindowPage PrintAndExit::page()
 {
-    QImage image = c_.window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QPainter painter(&image);
-    painter.translate(c_.gamen.mapTo(&c_.window, QPoint(0, 0)));
-    c_.gamen.render(painter, c_.gamen.rect(), &c_.Label7);
-    return image;
+    return {c_.window.size(), c_.window.logicalDpiY(), [this](QPainter& painter) {
+                paintWindowPage(painter, c_.window, c_.gamen, &c_.Label7);
+            }};
+}
+
+QString PrintAndExit::jobTitle(const QString& name)
+{
+    // A line break or other control character would split the title in the queue's
+    // lists and logs; each becomes a space.
+    QString line = name;
+    for (QChar& c : line) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph)
+            c = QLatin1Char(' ');
+    }
+    return QStringLiteral("円周角の定理　") + line;
+}
+
+QString PrintAndExit::failureMessage(const WindowPrinter::Result& result)
+{
+    using Outcome = WindowPrinter::Outcome;
+    if (result.outcome == Outcome::Sent || result.outcome == Outcome::Cancelled)
+        return {};
+    if (result.outcome == Outcome::Stopped)
+        return QStringLiteral("まだ印刷されていません。\n"
+                              "プリンター「%1」が止まっています。"
+                              "プリンターが動き出すと印刷されます。")
+                   .arg(result.printer) +
+               (result.reason.isEmpty() ? QString() : QStringLiteral("\n理由：") + result.reason);
+    if (result.printer.isEmpty())
+        return QStringLiteral("印刷できませんでした。\n"
+                              "プリンターの電源、接続と設定を確かめてください。");
+    if (result.reason.isEmpty())
+        return QStringLiteral("印刷できませんでした。\n"
+                              "プリンター「%1」の電源、接続と設定を確かめてください。")
+            .arg(result.printer);
+    return QStringLiteral("印刷できませんでした。\nプリンター「%1」からの知らせ：")
+               .arg(result.printer) +
+           result.reason;
 }

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QImage>
+#include "WindowPrinter.h"
+
+#include <QString>
 
 class Canvas;
 class LabelObject;
 class QWidget;
 class TextInput;
-class WindowPrinter;
 
 // 印刷 prints the whole window on one landscape page with the learner's name on it;
 // 終了 ends the program.
@@ -27,7 +28,13 @@ public:
 
     // The window as it goes onto the page: as on the screen, except that the name line,
     // white on white there, is black on white.
-    QImage pageImage();
+    WindowPage page();
+
+    // The print job's title: the program's title and the name, on one line.
+    static QString jobTitle(const QString& name);
+    // What the learner is told when the page did not print; empty when it did, or when
+    // the user cancelled.
+    static QString failureMessage(const WindowPrinter::Result& result);
 
 private:
     Context c_;

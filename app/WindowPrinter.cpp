@@ -1,79 +1,230 @@
 #include "WindowPrinter.h"
 
+#include "WindowPrinterPage.h"
+#include "WindowPrinterQueue.h"
+
+#include <QDir>
+#include <QFileDialog>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
-QtWindowPrinter::QtWindowPrinter(Destination destination) : destination_(std::move(destination)) {}
+#include <cmath>
+
+#ifdef INSCRIBED_HAVE_CUPS
+#include "WindowPrinterCups.h"
+
+std::unique_ptr<PrintQueue> systemPrintQueue()
+{
+    return std::make_unique<CupsPrintQueue>();
+}
+#else
+std::unique_ptr<PrintQueue> systemPrintQueue()
+{
+    return nullptr;
+}
+#endif
+
+namespace
+{
+
+const QString spoolName = QStringLiteral("page.pdf");
+
+// The whole dots inside area.
+QRect wholeDots(const QRectF& area)
+{
+    const QPoint topLeft(int(std::ceil(area.left())), int(std::ceil(area.top())));
+    const QPoint bottomRight(int(std::floor(area.right())), int(std::floor(area.bottom())));
+    return QRect(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
+}
+
+} // namespace
+
+QtWindowPrinter::QtWindowPrinter(Destination destination)
+    : QtWindowPrinter(std::move(destination), systemPrintQueue())
+{
+}
+
+QtWindowPrinter::QtWindowPrinter(Destination destination, std::unique_ptr<PrintQueue> queue)
+    : destination_(std::move(destination)), queue_(std::move(queue))
+{
+}
 
 QtWindowPrinter::~QtWindowPrinter()
 {
     // A document left open is abandoned, not sent.
-    if (painter_ && painter_->isActive())
+    if (painter_ && painter_->isActive() && !writer_)
         printer_->abort();
+}
+
+bool QtWindowPrinter::askForPdfFile(QPrinter& printer, QWidget* dialogParent)
+{
+    // The learner's name stays out of the suggested file name: what was typed never
+    // becomes part of a path.
+    QString file = QFileDialog::getSaveFileName(
+        dialogParent, QStringLiteral("印刷"),
+        QDir::home().filePath(QStringLiteral("円周角の定理.pdf")), QStringLiteral("PDF (*.pdf)"));
+    if (file.isEmpty())
+        return false;
+    if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        file += QLatin1String(".pdf");
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    return true;
 }
 
 QtWindowPrinter::Destination QtWindowPrinter::systemPrinter(QWidget* dialogParent)
 {
-    return [dialogParent](QPrinter& printer) {
+    return [dialogParent](QPrinter& printer, QString& queue) {
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
         if (!info.isNull()) {
             printer.setPrinterName(info.printerName());
+            queue = info.printerName();
             return true;
         }
+#ifndef INSCRIBED_HAVE_CUPS
+        // No printer at all: a PDF file is what there is to print to.
+        if (QPrinterInfo::availablePrinterNames().isEmpty())
+            return askForPdfFile(printer, dialogParent);
+#endif
         // Without a default printer QPrinter would write a PDF with no file name, which
         // fails at once; the dialog lets the user pick a printer or a file instead.
         QPrintDialog dialog(&printer, dialogParent);
         dialog.setWindowTitle(QStringLiteral("印刷"));
-        return dialog.exec() == QDialog::Accepted;
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        if (printer.outputFormat() == QPrinter::NativeFormat)
+            queue = printer.printerName();
+        return true;
     };
 }
 
-void QtWindowPrinter::startDocument()
+bool QtWindowPrinter::chooseDestination(const QString& title)
 {
+    painter_.reset();
+    writer_.reset();
+    spool_.reset();
+    failed_ = false;
+    copies_ = 1;
+    title_ = title;
+    queueName_.clear();
+    pdfFile_.clear();
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer_->setPageOrientation(landscape_ ? QPageLayout::Landscape : QPageLayout::Portrait);
-    pages_ = 0;
-    if (!destination_(*printer_)) {
-        outcome_ = Outcome::Cancelled;
-        return;
+    QString queue;
+    if (!destination_(*printer_, queue)) {
+        printer_.reset();
+        return false;
     }
-    painter_ = std::make_unique<QPainter>();
-    if (!painter_->begin(printer_.get())) {
-        outcome_ = Outcome::Failed;
-        return;
+    // Named only now: the print dialog makes its suggested file name from the document's
+    // name, and what the learner typed must never become part of a path.
+    printer_->setDocName(title);
+    resolution_ = printer_->resolution();
+    if (printer_->outputFormat() == QPrinter::PdfFormat) {
+        pdfFile_ = printer_->outputFileName();
+        failed_ = pdfFile_.isEmpty(); // nowhere to write it
     }
-    outcome_ = Outcome::Sent;
-    // Otherwise the page gets a JPEG of the window, and its colours are only close.
-    painter_->setRenderHint(QPainter::LosslessImageRendering);
+    if (!queue_ || queue.isEmpty())
+        return true;
+    // For the queue the page is written as PDF, at the resolution the queue prints at
+    // and on its paper, and then handed over whole so that its fate can be followed.
+    if (const int dpi = queue_->resolution(queue); dpi > 0)
+        resolution_ = dpi;
+    copies_ = printer_->copyCount();
+    spool_ = std::make_unique<QTemporaryDir>();
+    failed_ = !spool_->isValid();
+    pdfFile_ = spool_->filePath(spoolName);
+    queueName_ = queue;
+    return true;
 }
 
-void QtWindowPrinter::printImage(const QImage& window)
+void QtWindowPrinter::setLandscape()
+{
+    landscape_ = true;
+    if (printer_)
+        printer_->setPageOrientation(QPageLayout::Landscape);
+}
+
+void QtWindowPrinter::printWindow(const WindowPage& page)
+{
+    if (!printer_ || failed_)
+        return;
+    // The page is laid out in the window's units, so that fonts come out at the size
+    // they have on the screen; the window is placed in the printer's own dots.
+    const double dotsPerUnit = double(resolution_) / page.dpi;
+    if (!painter_) {
+        QPagedPaintDevice* device = printer_.get();
+        if (!pdfFile_.isEmpty()) {
+            // The painter's origin at the paper's corner, so that whole dots from it are
+            // whole dots of the printer; the margins are kept by the placement.
+            QPageLayout layout = printer_->pageLayout();
+            margins_ = layout.paintRect(QPageLayout::Point);
+            layout.setMode(QPageLayout::FullPageMode);
+            writer_ = std::make_unique<QPdfWriter>(pdfFile_);
+            writer_->setTitle(title_);
+            writer_->setPageLayout(layout);
+            writer_->setResolution(page.dpi);
+            device = writer_.get();
+        } else {
+            printer_->setResolution(page.dpi);
+        }
+        painter_ = std::make_unique<QPainter>();
+        if (!painter_->begin(device)) {
+            failed_ = true;
+            return;
+        }
+    } else if (writer_) {
+        writer_->newPage();
+    } else {
+        printer_->newPage();
+    }
+    // Whole dots from the paper's top-left corner, where a PDF page's rows of dots begin.
+    QRectF area =
+        QRectF(margins_.topLeft() * (resolution_ / 72.0), margins_.size() * (resolution_ / 72.0));
+    if (!writer_) {
+        const QRect units = painter_->viewport();
+        area = QRectF(QPointF(units.topLeft()) * dotsPerUnit, QSizeF(units.size()) * dotsPerUnit);
+    }
+    const PagePlacement place = placeOnPage(page.size, wholeDots(area));
+    // Otherwise the page gets a JPEG of the canvas, and its colours are only close.
+    painter_->setRenderHint(QPainter::LosslessImageRendering);
+    painter_->save();
+    painter_->translate(place.target.topLeft() / dotsPerUnit);
+    painter_->scale(place.scale / dotsPerUnit, place.scale / dotsPerUnit);
+    page.paint(*painter_);
+    painter_->restore();
+}
+
+WindowPrinter::Result QtWindowPrinter::endDocument()
 {
     if (!printer_)
-        startDocument();
-    if (!painter_ || !painter_->isActive())
-        return;
-    if (pages_++ > 0)
-        printer_->newPage();
-    // The whole window on the page, as large as fits, its aspect kept, centred.
-    const QRect page = painter_->viewport();
-    QSizeF size = window.size();
-    size.scale(page.size(), Qt::KeepAspectRatio);
-    const QRectF target(page.x() + (page.width() - size.width()) / 2,
-                        page.y() + (page.height() - size.height()) / 2, size.width(),
-                        size.height());
-    painter_->drawImage(target, window);
-}
-
-WindowPrinter::Outcome QtWindowPrinter::endDocument()
-{
-    Outcome outcome = printer_ ? outcome_ : Outcome::Cancelled; // nothing was printed
-    if (painter_ && painter_->isActive() && !painter_->end())
-        outcome = Outcome::Failed;
+        return {Outcome::Cancelled, {}, {}};
+    Result result;
+    if (!painter_ && !failed_)
+        result.outcome = Outcome::Cancelled; // nothing was printed
+    if (failed_ || (painter_ && painter_->isActive() && !painter_->end()))
+        result.outcome = Outcome::Failed;
     painter_.reset();
+    writer_.reset();
+    if (result.outcome == Outcome::Sent && !queueName_.isEmpty()) {
+        const PrintQueue::Result fate =
+            queue_->submit(queueName_, spool_->filePath(spoolName), title_, copies_);
+        switch (fate.fate) {
+        case PrintQueue::Fate::Accepted:
+            break;
+        case PrintQueue::Fate::Refused:
+        case PrintQueue::Fate::Aborted:
+            result = {Outcome::Failed, queueName_, fate.reason};
+            break;
+        case PrintQueue::Fate::Stopped:
+            result = {Outcome::Stopped, queueName_, fate.reason};
+            break;
+        }
+    }
     printer_.reset();
-    return outcome;
+    spool_.reset();
+    return result;
 }

@@ -1,57 +1,97 @@
 #pragma once
 
-#include <QImage>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
 
+class PrintQueue;
 class QPainter;
+class QPdfWriter;
 class QPrinter;
 class QWidget;
 
-// The printer as printing the window needs it: landscape pages, the window's image on a
-// page, and the end of the document, which sends the page.
+// The window as it goes onto a page: its size in window pixels, the dots per inch its
+// fonts are sized for, and what paints it in those pixels on a device of that resolution.
+struct WindowPage {
+    QSize size;
+    int dpi = 96;
+    std::function<void(QPainter&)> paint;
+};
+
+// The printer as printing the window needs it: a destination for the document, landscape
+// pages, the window on a page, and the end of the document, which sends the page.
 class WindowPrinter
 {
 public:
-    enum class Outcome { Sent, Cancelled, Failed };
+    enum class Outcome {
+        Sent,      // on its way to the printer, or written
+        Cancelled, // the user chose not to print; nothing was printed
+        Failed,    // the page could not be printed
+        Stopped,   // the page waits in a queue that has stopped
+    };
+    struct Result {
+        Outcome outcome = Outcome::Sent;
+        QString printer; // the queue's name, where a queue said what went wrong
+        QString reason;  // its own words
+    };
 
     virtual ~WindowPrinter() = default;
+    // Where the document titled title goes, asking the user where that needs a choice;
+    // false when the user cancels, and the document is then over.
+    virtual bool chooseDestination(const QString& title) = 0;
     virtual void setLandscape() = 0;
-    virtual void printImage(const QImage& window) = 0;
-    // Cancelled when nothing was printed because the user chose not to; Failed when the
-    // page could not be handed to the printer.
-    virtual Outcome endDocument() = 0;
+    virtual void printWindow(const WindowPage& page) = 0;
+    virtual Result endDocument() = 0;
 };
 
 // Prints through Qt's print support. Each document gets a new QPrinter, so a printer set
-// up while the program runs is found; the orientation stays as last set.
+// up while the program runs is found; the orientation stays as last set. A page for a
+// queue of the print server is written as PDF at the queue's resolution and handed to
+// the queue, which says what became of it. A PDF page is written by a PDF writer rather
+// than the printer: painted onto a printer, Qt turns every control into a picture, and
+// its captions would no longer be text.
 class QtWindowPrinter final : public WindowPrinter
 {
 public:
-    // Points a document's printer where the page goes; false when the user cancels.
-    using Destination = std::function<bool(QPrinter&)>;
+    // Points a document's printer where the page goes and names the queue, if it goes
+    // to one; false when the user cancels.
+    using Destination = std::function<bool(QPrinter&, QString& queue)>;
 
     explicit QtWindowPrinter(Destination destination);
+    QtWindowPrinter(Destination destination, std::unique_ptr<PrintQueue> queue);
     ~QtWindowPrinter() override;
 
     // The system's default printer; with none, the standard print dialog lets the user
-    // pick one or a PDF file.
+    // pick one or a PDF file, or on a system without a print server of its own, a save
+    // dialog offers a PDF file.
     static Destination systemPrinter(QWidget* dialogParent);
+    // A PDF file that a save dialog asks for; false when the user cancels it.
+    static bool askForPdfFile(QPrinter& printer, QWidget* dialogParent);
 
     bool landscape() const { return landscape_; }
 
-    void setLandscape() override { landscape_ = true; }
-    void printImage(const QImage& window) override;
-    Outcome endDocument() override;
+    bool chooseDestination(const QString& title) override;
+    void setLandscape() override;
+    void printWindow(const WindowPage& page) override;
+    Result endDocument() override;
 
 private:
-    void startDocument();
-
     Destination destination_;
+    std::unique_ptr<PrintQueue> queue_;
     bool landscape_ = false;
     std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<QPdfWriter> writer_; // a PDF page is written by it, not by printer_
     std::unique_ptr<QPainter> painter_;
-    Outcome outcome_ = Outcome::Sent;
-    int pages_ = 0;
+    QString title_;
+    QString queueName_; // empty when Qt sends the page itself
+    QString pdfFile_;   // where a PDF page goes, empty for the printer's own engine
+    int resolution_ = 0;
+    QRectF margins_; // the printable part of a PDF page, in points from its corner
+    std::unique_ptr<QTemporaryDir> spool_;
+    int copies_ = 1;
+    bool failed_ = false;
 };

@@ -2,12 +2,17 @@
 #include "Form1.h"
 #include "Palette.h"
 #include "PointerRouting.h"
+#include "PrintAndExit.h"
 #include "TextInput.h"
 #include "WindowPrinter.h"
+#include "WindowPrinterPage.h"
+#include "WindowPrinterQueue.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -43,24 +48,60 @@ public:
     int asked_ = 0;
 };
 
-// Records what the printer is told, and ends each document with a chosen outcome.
+// Records what the printer is told, paints each page into an image at the window's own
+// pixels, and ends each document with a chosen result.
 class RecordingPrinter final : public WindowPrinter
 {
 public:
-    void setLandscape() override { calls_ << QStringLiteral("landscape"); }
-    void printImage(const QImage& window) override
+    bool chooseDestination(const QString& title) override
     {
-        calls_ << QStringLiteral("image");
-        image_ = window;
+        calls_ << QStringLiteral("destination");
+        title_ = title;
+        return chosen_;
     }
-    Outcome endDocument() override
+    void setLandscape() override { calls_ << QStringLiteral("landscape"); }
+    void printWindow(const WindowPage& page) override
+    {
+        calls_ << QStringLiteral("window");
+        image_ = QImage(page.size, QImage::Format_RGB32);
+        image_.fill(Qt::magenta); // whatever the page leaves unpainted shows
+        QPainter painter(&image_);
+        page.paint(painter);
+    }
+    Result endDocument() override
     {
         calls_ << QStringLiteral("end");
-        return outcome_;
+        return result_;
     }
     QStringList calls_;
+    QString title_;
     QImage image_;
-    Outcome outcome_ = Outcome::Sent;
+    bool chosen_ = true;
+    Result result_;
+};
+
+// Stands in for the print server's queue: keeps what it was handed and answers with a
+// chosen fate.
+class RecordingQueue final : public PrintQueue
+{
+public:
+    int resolution(const QString&) override { return resolution_; }
+    Result submit(const QString& queue, const QString& pdfFile, const QString& title,
+                  int copies) override
+    {
+        queue_ = queue;
+        title_ = title;
+        copies_ = copies;
+        QFile file(pdfFile);
+        if (file.open(QIODevice::ReadOnly))
+            document_ = file.readAll();
+        ++submitted_;
+        return result_;
+    }
+    QString queue_, title_;
+    int copies_ = 0, submitted_ = 0, resolution_ = 300;
+    QByteArray document_;
+    Result result_;
 };
 
 struct Fixture {
@@ -148,14 +189,24 @@ std::optional<QByteArray> run(const QString& program, const QStringList& argumen
 // Writes each document into one PDF file, as a printer would send it.
 QtWindowPrinter::Destination pdfFile(const QString& path)
 {
-    return [path](QPrinter& printer) {
+    return [path](QPrinter& printer, QString&) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
         return true;
     };
 }
 
+// A page that paints one white rectangle of size.
+WindowPage blankPage(QSize size)
+{
+    return {size, 96,
+            [size](QPainter& painter) { painter.fillRect(QRect(QPoint(), size), Qt::white); }};
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(WindowPrinter::Result)
+Q_DECLARE_METATYPE(PrintQueue::Fate)
 
 class tst_print : public QObject
 {
@@ -195,7 +246,7 @@ private slots:
         QCOMPARE(label->caption().size(), 3 + answer.size()); // "A" gives four characters
         QCOMPARE(label->textColor(), QColor(Qt::white));
         QCOMPARE(label->backColor(), QColor(Qt::white));
-        QCOMPARE(f.printer->calls_.size(), 3);
+        QCOMPARE(f.printer->calls_.size(), 4);
     }
 
     void printsTheWindowInOrder()
@@ -207,8 +258,10 @@ private slots:
         QCOMPARE(f.input->title_, QStringLiteral("印刷"));
         QCOMPARE(f.input->prompt_,
                  QStringLiteral("名前を入力してください。\r\r名前を入力しないと印刷できません。"));
-        QCOMPARE(f.printer->calls_, (QStringList{QStringLiteral("landscape"),
-                                                 QStringLiteral("image"), QStringLiteral("end")}));
+        QCOMPARE(f.printer->calls_,
+                 (QStringList{QStringLiteral("destination"), QStringLiteral("landscape"),
+                              QStringLiteral("window"), QStringLiteral("end")}));
+        QCOMPARE(f.printer->title_, QStringLiteral("円周角の定理　A"));
         QCOMPARE(f.printer->image_.size(), f.form.size());
         QCOMPARE(f.raster().background(), f.raster().image());
         QCOMPARE(f.raster().background().pixel(200, 100), paletteRgb(Red));
@@ -261,27 +314,114 @@ private slots:
 
     void failedPrintIsSaid_data()
     {
-        QTest::addColumn<WindowPrinter::Outcome>("outcome");
-        QTest::addColumn<bool>("said");
-        QTest::newRow("sent") << WindowPrinter::Outcome::Sent << false;
+        using O = WindowPrinter::Outcome;
+        QTest::addColumn<WindowPrinter::Result>("result");
+        QTest::addColumn<QString>("message"); // empty: no message at all
+        QTest::newRow("sent") << WindowPrinter::Result{O::Sent, {}, {}} << QString();
+        QTest::newRow("sent to a queue")
+            << WindowPrinter::Result{O::Sent, QStringLiteral("room-2"), {}} << QString();
         QTest::newRow("cancelled in the print dialog")
-            << WindowPrinter::Outcome::Cancelled << false;
-        QTest::newRow("failed") << WindowPrinter::Outcome::Failed << true;
+            << WindowPrinter::Result{O::Cancelled, {}, {}} << QString();
+        QTest::newRow("failed, nothing said")
+            << WindowPrinter::Result{O::Failed, {}, {}}
+            << QStringLiteral("印刷できませんでした。\n"
+                              "プリンターの電源、接続と設定を確かめてください。");
+        QTest::newRow("queue failed without a reason")
+            << WindowPrinter::Result{O::Failed, QStringLiteral("room-2"), {}}
+            << QStringLiteral("印刷できませんでした。\n"
+                              "プリンター「room-2」の電源、接続と設定を確かめてください。");
+        QTest::newRow("queue refused, with its reason")
+            << WindowPrinter::Result{O::Failed, QStringLiteral("room-2"),
+                                     QStringLiteral("Destination \"room-2\" is not accepting "
+                                                    "jobs. (<b>out of paper</b>)")}
+            << QStringLiteral("印刷できませんでした。\nプリンター「room-2」からの知らせ："
+                              "Destination \"room-2\" is not accepting jobs. "
+                              "(<b>out of paper</b>)");
+        QTest::newRow("queue stopped")
+            << WindowPrinter::Result{O::Stopped, QStringLiteral("room-2"), QStringLiteral("Paused")}
+            << QStringLiteral("まだ印刷されていません。\nプリンター「room-2」が止まっています。"
+                              "プリンターが動き出すと印刷されます。\n理由：Paused");
+        QTest::newRow("queue stopped, nothing said")
+            << WindowPrinter::Result{O::Stopped, QStringLiteral("room-2"), {}}
+            << QStringLiteral("まだ印刷されていません。\nプリンター「room-2」が止まっています。"
+                              "プリンターが動き出すと印刷されます。");
     }
     void failedPrintIsSaid()
     {
-        QFETCH(WindowPrinter::Outcome, outcome);
-        QFETCH(bool, said);
+        QFETCH(WindowPrinter::Result, result);
+        QFETCH(QString, message);
         Fixture f(QStringLiteral("A"));
-        f.printer->outcome_ = outcome;
+        f.printer->result_ = result;
         f.print();
         const auto boxes = f.form.findChildren<QMessageBox*>();
-        QCOMPARE(boxes.size(), said ? 1 : 0);
-        if (said) {
+        QCOMPARE(boxes.size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty()) {
             QVERIFY(boxes.front()->isVisible());
-            QVERIFY(boxes.front()->text().startsWith(QStringLiteral("印刷できませんでした。")));
+            QCOMPARE(boxes.front()->text(), message);
+            QCOMPARE(boxes.front()->textFormat(), Qt::PlainText); // the server's words as said
+            QCOMPARE(boxes.front()->windowTitle(), QStringLiteral("印刷"));
             boxes.front()->close();
         }
+    }
+
+    void cancelledPrintDialogChangesNothing_data()
+    {
+        QTest::addColumn<bool>("printedBefore");
+        QTest::newRow("first print") << false;
+        QTest::newRow("after an earlier print") << true;
+    }
+    void cancelledPrintDialogChangesNothing()
+    {
+        QFETCH(bool, printedBefore);
+        Fixture f(QStringLiteral("A"));
+        Raster& raster = f.raster();
+        if (printedBefore)
+            f.print();
+        const QString caption = f.form.objects().Label7->caption();
+        QCOMPARE(caption, printedBefore ? prefix + QStringLiteral("A") : QString());
+        raster.setDrawWidth(3);
+        raster.line(100, 600, 300, 600, Blue); // a stroke made after it
+        const QImage background = raster.background();
+        f.printer->calls_.clear();
+        f.printer->chosen_ = false;
+        f.input->answer_ = QStringLiteral("B");
+        f.print();
+        QCOMPARE(f.printer->calls_, QStringList{QStringLiteral("destination")});
+        QCOMPARE(f.printer->title_, QStringLiteral("円周角の定理　B"));
+        QCOMPARE(f.form.objects().Label7->caption(), caption);
+        QCOMPARE(raster.background(), background);
+        raster.clear(); // the stroke did not become part of the background
+        QCOMPARE(raster.image().pixel(200, 600), paletteRgb(White));
+        QVERIFY(f.form.findChildren<QMessageBox*>().isEmpty());
+    }
+
+    void jobTitleIsOneLine_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("plain") << QStringLiteral("山田 花子")
+                               << QStringLiteral("円周角の定理　山田 花子");
+        QTest::newRow("spaces alone") << QStringLiteral("  ") << QStringLiteral("円周角の定理　  ");
+        QTest::newRow("line feed and tab")
+            << QStringLiteral("A\nB\tC") << QStringLiteral("円周角の定理　A B C");
+        QTest::newRow("carriage return, escape, delete")
+            << QStringLiteral("A\r\x1b[2J\x7f") << QStringLiteral("円周角の定理　A  [2J ");
+        QTest::newRow("line and paragraph separators")
+            << QStringLiteral("A\u2028B\u2029C") << QStringLiteral("円周角の定理　A B C");
+        QTest::newRow("shell and path characters")
+            << QStringLiteral("../x; rm -rf $HOME | `id`")
+            << QStringLiteral("円周角の定理　../x; rm -rf $HOME | `id`");
+    }
+    void jobTitleIsOneLine()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, title);
+        QCOMPARE(PrintAndExit::jobTitle(name), title);
+        // The caption keeps the name exactly as typed.
+        Fixture f(name);
+        f.print();
+        QCOMPARE(f.form.objects().Label7->caption(), prefix + name);
+        QCOMPARE(f.printer->title_, title);
     }
 
     void everyClearRestoresTheLatestPrint()
@@ -384,6 +524,12 @@ private slots:
         QFile file(pdf);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY2(!file.readAll().contains("/DCTDecode"), "the window image is stored losslessly");
+        const QString pdftotext = tool("pdftotext");
+        QVERIFY2(!pdftotext.isEmpty(), "poppler-utils is installed");
+        const QString text =
+            QString::fromUtf8(run(pdftotext, {pdf, QStringLiteral("-")}).value_or(QByteArray()));
+        for (const char* words : {"名前：山田", "円周角", "初期画面", "跡を残す", "補助線", "終了"})
+            QVERIFY2(text.contains(QString::fromUtf8(words)), words);
 
         const QString png = dir.filePath(QStringLiteral("page"));
         QVERIFY(run(pdftoppm, {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"),
@@ -421,6 +567,123 @@ private slots:
         QVERIFY2(darkPixels(page, onPage(name)) > 40, "the name is legible on the page");
     }
 
+    void placedOnWholeDots_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QRectF>("target");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<bool>("whole");
+        const QSize window(1014, 700);
+        // A4 landscape at 300 dpi: 3508 / 1014 = 3.46 and 2479 / 700 = 3.54 give 3.
+        QTest::newRow("A4 at 300 dpi")
+            << window << QRect(0, 0, 3508, 2479) << QRectF(233, 189, 3042, 2100) << 3.0 << true;
+        QTest::newRow("with margins, centred in them")
+            << window << QRect(118, 118, 3272, 2243) << QRectF(233, 189, 3042, 2100) << 3.0 << true;
+        // 14031 / 1014 = 13.8 and 9921 / 700 = 14.2 give 13; the spare dots split unevenly.
+        QTest::newRow("A4 at 1200 dpi")
+            << window << QRect(0, 0, 14031, 9921) << QRectF(424, 410, 13182, 9100) << 13.0 << true;
+        QTest::newRow("exactly one dot per pixel")
+            << window << QRect(5, 7, 1014, 700) << QRectF(5, 7, 1014, 700) << 1.0 << true;
+        QTest::newRow("height decides")
+            << window << QRect(0, 0, 5000, 1500) << QRectF(1486, 50, 2028, 1400) << 2.0 << true;
+        // Too small for one dot per pixel: shrunk to fit, 300 / 700 of the size.
+        QTest::newRow("smaller than the window")
+            << window << QRect(0, 0, 500, 300) << QRectF(32, 0, 1014 * 3.0 / 7, 300) << 3.0 / 7
+            << false;
+    }
+    void placedOnWholeDots()
+    {
+        QFETCH(QSize, window);
+        QFETCH(QRect, area);
+        QFETCH(QRectF, target);
+        QFETCH(double, scale);
+        QFETCH(bool, whole);
+        const PagePlacement place = placeOnPage(window, area);
+        QCOMPARE(place.scale, scale);
+        QCOMPARE(place.whole, whole);
+        QCOMPARE(place.target.left(), target.left());
+        QCOMPARE(place.target.top(), target.top());
+        QVERIFY(qAbs(place.target.width() - target.width()) < 1e-9);
+        QVERIFY(qAbs(place.target.height() - target.height()) < 1e-9);
+    }
+
+    void queueTakesThePdfAndSaysItsFate_data()
+    {
+        using F = PrintQueue::Fate;
+        using O = WindowPrinter::Outcome;
+        QTest::addColumn<PrintQueue::Fate>("fate");
+        QTest::addColumn<WindowPrinter::Outcome>("outcome");
+        QTest::newRow("accepted") << F::Accepted << O::Sent;
+        QTest::newRow("refused") << F::Refused << O::Failed;
+        QTest::newRow("aborted") << F::Aborted << O::Failed;
+        QTest::newRow("stopped") << F::Stopped << O::Stopped;
+    }
+    void queueTakesThePdfAndSaysItsFate()
+    {
+        QFETCH(PrintQueue::Fate, fate);
+        QFETCH(WindowPrinter::Outcome, outcome);
+        auto* queue = new RecordingQueue;
+        queue->result_ = {fate, QStringLiteral("why")};
+        QtWindowPrinter printer(
+            [](QPrinter& p, QString& name) {
+                p.setCopyCount(2);
+                name = QStringLiteral("room-2");
+                return true;
+            },
+            std::unique_ptr<PrintQueue>(queue));
+        QVERIFY(printer.chooseDestination(QStringLiteral("円周角の定理　A")));
+        printer.setLandscape();
+        printer.printWindow(blankPage(QSize(1014, 700)));
+        const WindowPrinter::Result result = printer.endDocument();
+        QCOMPARE(queue->submitted_, 1);
+        QCOMPARE(queue->queue_, QStringLiteral("room-2"));
+        QCOMPARE(queue->title_, QStringLiteral("円周角の定理　A"));
+        QCOMPARE(queue->copies_, 2);
+        QVERIFY(queue->document_.startsWith("%PDF"));
+        QCOMPARE(result.outcome, outcome);
+        QCOMPARE(result.printer, fate == PrintQueue::Fate::Accepted ? QString() : queue->queue_);
+        QCOMPARE(result.reason,
+                 fate == PrintQueue::Fate::Accepted ? QString() : QStringLiteral("why"));
+    }
+
+    void queuePageIsTextAtTheQueueResolution()
+    {
+        const QString pdftotext = tool("pdftotext"), pdfimages = tool("pdfimages");
+        QVERIFY2(!pdftotext.isEmpty() && !pdfimages.isEmpty(), "poppler-utils is installed");
+        auto* queue = new RecordingQueue;
+        queue->resolution_ = 600;
+        auto* printer = new QtWindowPrinter(
+            [](QPrinter&, QString& name) {
+                name = QStringLiteral("room-2");
+                return true;
+            },
+            std::unique_ptr<PrintQueue>(queue));
+        Form1 form(PrintDevices{std::make_unique<ScriptedInput>(QStringLiteral("Hanako")),
+                                std::unique_ptr<WindowPrinter>(printer)});
+        form.controls().Command6->click();
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("queue.pdf"));
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(queue->document_);
+        file.close();
+        const QString text =
+            QString::fromUtf8(run(pdftotext, {pdf, QStringLiteral("-")}).value_or(""));
+        for (const char* caption : {"名前：Hanako", "初期画面", "印刷", "終了", "nonClear"})
+            QVERIFY2(text.contains(QString::fromUtf8(caption)), caption);
+        // The canvas, 878 x 630 pixels, at a whole number of the queue's 600 dots each.
+        const QString images =
+            QString::fromUtf8(run(pdfimages, {QStringLiteral("-list"), pdf}).value_or(""));
+        const QRegularExpression canvas(
+            QStringLiteral(" 878 +630 .* (\\d+) +(\\d+) +\\S+ +\\S+\\n"));
+        const QRegularExpressionMatch match = canvas.match(images);
+        QVERIFY2(match.hasMatch(), qPrintable(images));
+        const int ppi = match.captured(1).toInt();
+        QVERIFY2(ppi > 0 && 600 % ppi == 0 && 600 / ppi >= 2, qPrintable(images));
+        QCOMPARE(match.captured(2).toInt(), ppi);
+    }
+
     void printerFailuresEndCleanly_data()
     {
         QTest::addColumn<int>("destination");
@@ -435,23 +698,70 @@ private slots:
         QFETCH(WindowPrinter::Outcome, outcome);
         QTemporaryDir dir;
         const QtWindowPrinter::Destination destinations[] = {
-            [](QPrinter&) { return false; },
+            [](QPrinter&, QString&) { return false; },
             pdfFile(dir.filePath(QStringLiteral("missing/page.pdf"))),
             // What QPrinter falls back to when the system has no printer.
-            [](QPrinter& printer) {
+            [](QPrinter& printer, QString&) {
                 printer.setOutputFormat(QPrinter::PdfFormat);
                 printer.setOutputFileName(QString());
                 return true;
             },
         };
         QtWindowPrinter printer(destinations[destination]);
+        QCOMPARE(printer.chooseDestination(QStringLiteral("t")), destination != 0);
         printer.setLandscape();
-        printer.printImage(QImage(1014, 700, QImage::Format_RGB32));
-        QCOMPARE(printer.endDocument(), outcome);
+        printer.printWindow(blankPage(QSize(1014, 700)));
+        QCOMPARE(printer.endDocument().outcome, outcome);
         // The next document starts afresh.
         QtWindowPrinter again(pdfFile(dir.filePath(QStringLiteral("again.pdf"))));
-        again.printImage(QImage(10, 10, QImage::Format_RGB32));
-        QCOMPARE(again.endDocument(), WindowPrinter::Outcome::Sent);
+        QVERIFY(again.chooseDestination(QStringLiteral("t")));
+        again.printWindow(blankPage(QSize(10, 10)));
+        QCOMPARE(again.endDocument().outcome, WindowPrinter::Outcome::Sent);
+    }
+
+    void pdfFileFromTheSaveDialog_data()
+    {
+        QTest::addColumn<QString>("typed"); // empty: the dialog is cancelled
+        QTest::addColumn<QString>("written");
+        QTest::newRow("name without suffix")
+            << QStringLiteral("page") << QStringLiteral("page.pdf");
+        QTest::newRow("name with suffix")
+            << QStringLiteral("Page.PDF") << QStringLiteral("Page.PDF");
+        QTest::newRow("cancelled") << QString() << QString();
+    }
+    void pdfFileFromTheSaveDialog()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QTemporaryDir dir;
+        QWidget parent;
+        QPrinter printer;
+        QString suggested, title;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            title = dialog->windowTitle();
+            suggested = dialog->selectedFiles().value(0);
+            if (typed.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->setDirectory(dir.path());
+            dialog->selectFile(dir.filePath(typed));
+            static_cast<QDialog*>(dialog)->accept(); // as its save button does
+        });
+        const bool chosen = QtWindowPrinter::askForPdfFile(printer, &parent);
+        QCOMPARE(title, QStringLiteral("印刷"));
+        // Suggested in the home folder under the program's title, never the learner's name.
+        QCOMPARE(suggested, QDir::home().filePath(QStringLiteral("円周角の定理.pdf")));
+        QCOMPARE(chosen, !written.isEmpty());
+        if (chosen) {
+            QCOMPARE(printer.outputFormat(), QPrinter::PdfFormat);
+            QCOMPARE(printer.outputFileName(), dir.filePath(written));
+        } else {
+            QVERIFY(printer.outputFileName().isEmpty());
+        }
     }
 
     void nameDialog_data()

@@ -91,7 +91,7 @@ private:
     {
         PrintDevices d;
         d.input = std::make_unique<ScriptedInput>(random_);
-        d.printer = std::make_unique<QtWindowPrinter>([pdfPath](QPrinter& printer) {
+        d.printer = std::make_unique<QtWindowPrinter>([pdfPath](QPrinter& printer, QString&) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(pdfPath);
             return true;

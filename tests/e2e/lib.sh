@@ -17,6 +17,8 @@
 #   e2e_save_window FILE            a PNG of the window
 #   e2e_end                         checks the program has not crashed, prints the tally;
 #                                   exit status 1 when a check failed
+#   e2e_on_cleanup CMD [ARG...]     runs CMD at clean-up, after the program has ended
+#   e2e_need TOOL...                skips, or fails when CI=true, when a tool is missing
 #
 # Pixel checks wait up to E2E_SETTLE_MS milliseconds for the window to show the expected
 # colour, so no check needs a sleep after an action. A script exits 77 (skipped) when the tools
@@ -60,6 +62,7 @@ E2E_PROGRAM_PID=
 E2E_WATCHDOG_PID=
 E2E_SHOT=
 E2E_SHOT_STALE=1
+E2E_CLEANUPS=()
 
 e2e_begin() {
   E2E_NAME=$1
@@ -102,6 +105,10 @@ e2e_cleanup() {
     kill "$E2E_XVFB_PID" 2>/dev/null
     wait "$E2E_XVFB_PID" 2>/dev/null
   fi
+  local cleanup
+  for cleanup in "${E2E_CLEANUPS[@]}"; do
+    eval "$cleanup" >/dev/null 2>&1
+  done
   if [[ $status -ne 0 && $status -ne 77 && -n $E2E_DIR ]]; then
     local log
     for log in "$E2E_DIR"/program.log "$E2E_DIR"/import.log; do
@@ -122,6 +129,23 @@ e2e_skip() {
   fi
   echo "skipped: $*"
   exit 77
+}
+
+e2e_on_cleanup() {
+  E2E_CLEANUPS+=("$(printf '%q ' "$@")")
+}
+
+# A missing tool is a failure on CI, where everything is meant to be installed.
+e2e_need() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null && continue
+    if [[ ${CI:-} == true ]]; then
+      echo "FAIL - $tool is not installed (scripts/install-deps.sh installs it)"
+      exit 1
+    fi
+    e2e_skip "$tool is not installed (scripts/install-deps.sh installs it)"
+  done
 }
 
 # With --optional it returns 1 instead of skipping the whole script.
@@ -168,12 +192,14 @@ e2e_launch_xvfb() {
 }
 
 # The program gets a home of its own (E2E_HOME) and a print server that does not exist, so
-# a test never reaches a real printer: printing offers only a PDF file.
+# a test never reaches a real printer: printing offers only a PDF file. A test with a
+# private print server of its own names its socket in E2E_CUPS_SERVER.
 e2e_start_program() {
   mkdir -m 700 "$E2E_DIR/runtime" "$E2E_DIR/home"
   E2E_HOME=$E2E_DIR/home
   env -u WAYLAND_DISPLAY -u PRINTER -u LPDEST QT_QPA_PLATFORM=xcb DISPLAY="$E2E_DISPLAY" \
-    XDG_RUNTIME_DIR="$E2E_DIR/runtime" HOME="$E2E_HOME" CUPS_SERVER="$E2E_DIR/no-cups" \
+    XDG_RUNTIME_DIR="$E2E_DIR/runtime" HOME="$E2E_HOME" \
+    CUPS_SERVER="${E2E_CUPS_SERVER:-$E2E_DIR/no-cups}" \
     LC_ALL=C.UTF-8 "$@" >"$E2E_DIR/program.log" 2>&1 &
   E2E_PROGRAM_PID=$!
 }
