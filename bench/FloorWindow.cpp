@@ -13,7 +13,8 @@ namespace
 class FullRepaintCanvas : public QWidget
 {
 public:
-    explicit FullRepaintCanvas(QWidget* parent) : QWidget(parent), image_(878, 630, QImage::Format_RGB32)
+    explicit FullRepaintCanvas(QWidget* parent)
+        : QWidget(parent), image_(878, 630, QImage::Format_RGB32)
     {
         setFixedSize(image_.size());
         setAttribute(Qt::WA_OpaquePaintEvent);

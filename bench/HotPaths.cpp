@@ -6,7 +6,6 @@
 
 #include "Canvas.h"
 #include "Grid.h"
-#include "ImageMemory.h"
 #include "PointerRouting.h"
 
 #include <QCheckBox>
@@ -26,7 +25,7 @@ namespace
 {
 
 // The floor: one copy of the whole background picture into an image like the persistent
-// one (on the same kind of memory), row by row as a clear copies. Each path measures it again just
+// one, row by row as a clear copies. Each path measures it again just
 // before and just after its own steps, so the two see the machine equally busy; in between no copy
 // runs, as a copy next to a step would push the step's data out of the caches.
 class Floor
@@ -34,8 +33,7 @@ class Floor
 public:
     explicit Floor(const Raster& raster)
         : background_(raster.background()),
-          target_(
-              imageOnLargePages(background_.width(), background_.height(), background_.format()))
+          target_(background_.width(), background_.height(), background_.format())
     {
         target_.fill(Qt::red);
         sample();

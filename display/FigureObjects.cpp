@@ -1,5 +1,7 @@
 #include "FigureObjects.h"
 
+#include "PaintedArea.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -28,7 +30,15 @@ void FigureObject::setVisible(bool visible)
     visible_ = visible;
     ++revision_;
     if (listener_)
-        listener_(owner_, bounds());
+        listener_(owner_, area(view_));
+}
+
+QRegion FigureObject::area(const QRect& view) const
+{
+    const QRectF b = bounds();
+    if (!drawable(b))
+        return {};
+    return QRegion(b.toAlignedRect().intersected(view));
 }
 
 LineObject::LineObject(float x1, float y1, float x2, float y2, QColor color, int width)
@@ -71,6 +81,11 @@ QRectF LineObject::bounds() const
     return QRectF(QPointF(std::min(x1_, x2_), std::min(y1_, y2_)),
                   QPointF(std::max(x1_, x2_), std::max(y1_, y2_)))
         .adjusted(-grow, -grow, grow, grow);
+}
+
+QRegion LineObject::area(const QRect& view) const
+{
+    return segmentRegion(x1_, y1_, x2_, y2_, width_ / 2.0 + 1.0, view);
 }
 
 void LineObject::paint(QPainter& painter) const

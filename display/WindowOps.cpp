@@ -22,11 +22,11 @@ bool captionBold(const QAbstractButton* button)
     return button->font().bold();
 }
 
-void setCaption(QLabel* label, const QString& caption)
+namespace
 {
-    label->setText(caption);
-    if (!label->property(autoSizeProperty).toBool())
-        return;
+
+void fitToText(QLabel* label)
+{
     const QSize fitted = label->sizeHint();
     QRect g = label->geometry();
     if (label->alignment() & Qt::AlignRight)
@@ -37,8 +37,20 @@ void setCaption(QLabel* label, const QString& caption)
     label->setGeometry(g);
 }
 
+} // namespace
+
+void setCaption(QLabel* label, const QString& caption)
+{
+    // The read-outs are set again at every step of a drag, mostly to what they show.
+    if (label->text() == caption)
+        return;
+    label->setText(caption);
+    if (label->property(autoSizeProperty).toBool())
+        fitToText(label);
+}
+
 void setAutoSize(QLabel* label)
 {
     label->setProperty(autoSizeProperty, true);
-    setCaption(label, label->text());
+    fitToText(label);
 }

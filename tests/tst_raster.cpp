@@ -158,7 +158,7 @@ private slots:
         QFETCH(quint32, seed);
         QRandomGenerator random(seed);
         Raster raster;
-        // What a widget shows if it repaints just the reported tiles.
+        // What a widget shows if it repaints just the reported areas.
         QImage shown = raster.image().copy();
         std::vector<Operation> beforeBackground; // painted before the last new background
         std::vector<Operation> sinceClear;
@@ -186,7 +186,7 @@ private slots:
                 raster.setDrawWidth(1);
                 raster.setFillStyle(Raster::FillStyle::Transparent);
                 raster.setFillColor(Black);
-                raster.paintFromClean(op.key, [&] { op.paint(raster); });
+                raster.paintCached(op.key, [&] { op.paint(raster); });
                 sinceClear.push_back(op);
                 break;
             default:
@@ -212,10 +212,10 @@ private slots:
                 QCOMPARE(int(raster.fillStyle()), int(fresh.fillStyle()));
             }
 
-            TileMask changed(Raster::width, Raster::height);
-            raster.takeChanged(changed);
+            const QRegion changed = raster.takeChanged();
             QPainter painter(&shown);
-            changed.forEachRun([&](const QRect& r) { painter.drawImage(r, raster.image(), r); });
+            for (const QRect& r : changed)
+                painter.drawImage(r, raster.image(), r);
             painter.end();
             QCOMPARE(shown, raster.image());
         }
@@ -291,9 +291,9 @@ private slots:
         QCOMPARE(up.at(0).at(0).toInt(), int(Canvas::RightButton));
     }
 
-    // Unchanged objects are painted again from the pixels they painted before; the canvas
-    // must look exactly as if each were painted afresh, on every kind of device.
-    void repaintsFromKeptPixelsMatchPaintingAfresh_data()
+    // The canvas, whole or in part, looks exactly as if the image and each object were
+    // painted afresh, on every kind of device.
+    void renderMatchesPaintingAfresh_data()
     {
         QTest::addColumn<int>("format");
         QTest::addColumn<QPoint>("offset");
@@ -303,7 +303,7 @@ private slots:
         QTest::newRow("premultiplied ARGB32, inside a window")
             << int(QImage::Format_ARGB32_Premultiplied) << QPoint(16, 56);
     }
-    void repaintsFromKeptPixelsMatchPaintingAfresh()
+    void renderMatchesPaintingAfresh()
     {
         QFETCH(int, format);
         QFETCH(QPoint, offset);
@@ -348,7 +348,7 @@ private slots:
             return image;
         };
         const QImage expected = render(true);
-        // The kept pixels are taken over the first few repaints, a few objects each.
+        // Rendering again gives the same again.
         for (int i = 0; i < 6; ++i)
             QCOMPARE(render(false), expected);
         // A repaint of part of the canvas, as after a drag step.
