@@ -85,6 +85,11 @@ QRectF LineObject::bounds() const
 
 QRegion LineObject::area(const QRect& view) const
 {
+    // The painter strokes a line that reaches far beyond the view less exactly; its
+    // bounding box holds whatever it paints.
+    const QRectF near = QRectF(view).adjusted(-4096, -4096, 4096, 4096);
+    if (!near.contains(QPointF(x1_, y1_)) || !near.contains(QPointF(x2_, y2_)))
+        return FigureObject::area(view);
     return segmentRegion(x1_, y1_, x2_, y2_, width_ / 2.0 + 1.0, view);
 }
 

@@ -221,6 +221,86 @@ private slots:
         }
     }
 
+    // A change is repainted where it happened: every pixel a line changes lies in the
+    // reported area, and a long slanted line reports a band along itself, not its
+    // bounding box.
+    void lineRepaintsAlongItself_data()
+    {
+        QTest::addColumn<QLineF>("line");
+        QTest::addColumn<int>("width");
+        // Reported pixels over those of the bounding box grown by the pen; an upright line
+        // reports whole 16-pixel columns.
+        QTest::addColumn<double>("maxShareOfBox");
+        QTest::newRow("long diagonal") << QLineF(20, 20, 620, 610) << 1 << 0.15;
+        QTest::newRow("long diagonal, wide pen") << QLineF(860, 10, 260, 600) << 6 << 0.2;
+        QTest::newRow("chord through P") << QLineF(339.7, 90, 616.1, 486.2) << 1 << 0.25;
+        QTest::newRow("shallow") << QLineF(0, 300, 878, 420) << 1 << 0.35;
+        QTest::newRow("steep") << QLineF(400, 0, 460, 629) << 2 << 0.7;
+        QTest::newRow("horizontal") << QLineF(10, 200, 800, 200) << 3 << 1.5;
+        QTest::newRow("vertical") << QLineF(500, 5, 500, 600) << 1 << 4.5;
+        QTest::newRow("far beyond the canvas") << QLineF(-5000, -4000, 5000, 4200) << 1 << 1.0;
+        QTest::newRow("almost as far as the box takes over")
+            << QLineF(-4000, 4500, 4800, -3900) << 3 << 1.0;
+        QTest::newRow("to a million pixels away") << QLineF(836, 5, 1e6, -1e6) << 3 << 1.0;
+        QTest::newRow("to a million pixels away, left") << QLineF(300, 200, -1e6, 1e6) << 6 << 1.0;
+        QTest::newRow("between far points") << QLineF(-1e6, -1e6, 1e6, 1e6) << 3 << 1.0;
+    }
+    void lineRepaintsAlongItself()
+    {
+        QFETCH(QLineF, line);
+        QFETCH(int, width);
+        QFETCH(double, maxShareOfBox);
+        const QRect canvas(0, 0, Raster::width, Raster::height);
+        const int grow = width / 2 + 3;
+        const QRect box = QRectF(line.p1(), line.p2())
+                              .normalized()
+                              .toAlignedRect()
+                              .adjusted(-grow, -grow, grow, grow)
+                              .intersected(canvas);
+
+        Raster raster;
+        raster.takeChanged();
+        raster.setDrawWidth(width);
+        raster.line(float(line.x1()), float(line.y1()), float(line.x2()), float(line.y2()), Black);
+        const QRegion reported = raster.takeChanged();
+        int changed = 0;
+        for (int y = 0; y < Raster::height; ++y)
+            for (int x = 0; x < Raster::width; ++x)
+                if (raster.image().pixel(x, y) != white) {
+                    ++changed;
+                    QVERIFY2(reported.contains(QPoint(x, y)),
+                             qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+                }
+        QVERIFY(changed > 0);
+        const auto pixels = [](const QRegion& region) {
+            qint64 n = 0;
+            for (const QRect& r : region)
+                n += qint64(r.width()) * r.height();
+            return n;
+        };
+        QVERIFY2(pixels(reported) <= maxShareOfBox * box.width() * box.height(),
+                 qPrintable(QStringLiteral("%1 pixels reported, box %2 x %3")
+                                .arg(pixels(reported))
+                                .arg(box.width())
+                                .arg(box.height())));
+
+        // The same line as a figure object: its area holds what it paints, and no more.
+        const LineObject object(float(line.x1()), float(line.y1()), float(line.x2()),
+                                float(line.y2()), Qt::black, width);
+        const QRegion area = object.area(canvas);
+        QImage painted(canvas.size(), QImage::Format_RGB32);
+        painted.fill(Qt::white);
+        QPainter painter(&painted);
+        object.paint(painter);
+        painter.end();
+        for (int y = 0; y < Raster::height; ++y)
+            for (int x = 0; x < Raster::width; ++x)
+                if (painted.pixel(x, y) != qRgb(255, 255, 255))
+                    QVERIFY2(area.contains(QPoint(x, y)),
+                             qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+        QVERIFY(pixels(area) <= maxShareOfBox * box.width() * box.height());
+    }
+
     void lineWidthAndExactColour()
     {
         Raster raster;
