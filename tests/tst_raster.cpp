@@ -301,6 +301,45 @@ private slots:
         QVERIFY(pixels(area) <= maxShareOfBox * box.width() * box.height());
     }
 
+    // A circle's reported area holds every pixel the raster's circle paints, at every
+    // radius and pen width, also partly off the image; the hole inside stays unreported.
+    void circleRepaintsItsRing_data()
+    {
+        QTest::addColumn<QPointF>("centre");
+        QTest::addColumn<float>("radius");
+        QTest::addColumn<int>("width");
+        QTest::newRow("mark at O") << QPointF(425, 325) << 30.f << 1;
+        QTest::newRow("band outline") << QPointF(425, 325) << 249.f << 1;
+        QTest::newRow("band inner, fractional centre") << QPointF(425.4, 324.6) << 242.f << 1;
+        QTest::newRow("thick pen") << QPointF(300.5, 200.25) << 120.f << 20;
+        QTest::newRow("largest handle radius") << QPointF(425, 325) << 275.f << 4;
+        QTest::newRow("over the right and bottom edges") << QPointF(870, 620) << 90.f << 3;
+        QTest::newRow("over the left and top edges") << QPointF(5, 3) << 300.f << 2;
+        QTest::newRow("small, on the last pixel") << QPointF(877, 629) << 3.f << 1;
+    }
+    void circleRepaintsItsRing()
+    {
+        QFETCH(QPointF, centre);
+        QFETCH(float, radius);
+        QFETCH(int, width);
+        Raster raster;
+        raster.takeChanged();
+        raster.setDrawWidth(width);
+        raster.circle(float(centre.x()), float(centre.y()), radius, Blue);
+        const QRegion reported = raster.takeChanged();
+        int painted = 0;
+        for (int y = 0; y < Raster::height; ++y)
+            for (int x = 0; x < Raster::width; ++x)
+                if (raster.image().pixel(x, y) != white) {
+                    ++painted;
+                    QVERIFY2(reported.contains(QPoint(x, y)),
+                             qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+                }
+        QVERIFY(painted > 0);
+        if (radius > 60) // well inside the ring, nothing changed
+            QVERIFY(!reported.contains(centre.toPoint()));
+    }
+
     void lineWidthAndExactColour()
     {
         Raster raster;
