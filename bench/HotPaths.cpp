@@ -1,7 +1,8 @@
-// The hot paths of the figure, each measured on a real window driven through the routing
-// and the controls. Every path is measured interleaved with the floor, one copy of the
-// whole background picture, and reports its cost in copies as the counter "copies"; the
-// ratio line in main.cpp reads those counters back by benchmark name.
+// The shares of the real-path figures on the offscreen platform: each handler step with its
+// repaint request but no paint, and the repaint of the whole canvas, each measured on a
+// real window driven through the routing and the controls. Every path is measured interleaved with
+// the floor, one copy of the whole background picture, and reports its cost in copies as the
+// counter "copies"; the ratio line in main.cpp reads those counters back by benchmark name.
 #include "BenchWindow.h"
 
 #include "Canvas.h"
@@ -272,17 +273,5 @@ void CanvasRepaintWidget(benchmark::State& state)
     floor.report(state);
 }
 BENCHMARK(CanvasRepaintWidget);
-
-// From constructing the window to its first complete frame on the screen.
-void StartupToFirstFrame(benchmark::State& state)
-{
-    for (auto _ : state) {
-        auto window = std::make_unique<BenchWindow>();
-        state.PauseTiming();
-        window.reset();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(StartupToFirstFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
