@@ -3,7 +3,7 @@ BUILD ?= build
 SANITIZED ?= build-sanitized
 JOBS ?= $(shell nproc)
 
-.PHONY: run test soak build build-sanitized deps format package screenshots bench bench-memory
+.PHONY: run test soak build build-sanitized deps format package screenshots bench bench-offscreen bench-memory
 
 deps:
 	@bash scripts/install-deps.sh
@@ -32,8 +32,14 @@ soak: build-sanitized
 		RANDOM_SEED=$${SEED:-random} QTEST_FUNCTION_TIMEOUT=86400000 ASAN_OPTIONS=abort_on_error=1 \
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 tests/tst_random
 
-# The hot-path benchmarks on the offscreen platform; the last line gives the ratios.
+# CPU per pointer move of the program under a private X server, against a bare window that
+# repaints its whole canvas per move; the last line gives the ratios. ROUNDS=n, MOVES=n.
 bench: build
+	@bash bench/realpath.sh $(BUILD)
+
+# The handler's and the repaint's shares on the offscreen platform, each against one copy
+# of the whole canvas.
+bench-offscreen: build
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_hotpaths --benchmark_color=false
 
 # The resident size after start-up and after a minute of dragging.

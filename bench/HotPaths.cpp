@@ -1,12 +1,12 @@
-// The hot paths of the figure, each measured on a real window driven through the routing
-// and the controls. Every path is measured interleaved with the floor, one copy of the
-// whole background picture, and reports its cost in copies as the counter "copies"; the
-// ratio line in main.cpp reads those counters back by benchmark name.
+// The shares of the real-path figures on the offscreen platform: each handler step with its
+// repaint request but no paint, and the repaint of the whole canvas, each measured on a
+// real window driven through the routing and the controls. Every path is measured interleaved with
+// the floor, one copy of the whole background picture, and reports its cost in copies as the
+// counter "copies"; the ratio line in main.cpp reads those counters back by benchmark name.
 #include "BenchWindow.h"
 
 #include "Canvas.h"
 #include "Grid.h"
-#include "ImageMemory.h"
 #include "PointerRouting.h"
 
 #include <QCheckBox>
@@ -26,7 +26,7 @@ namespace
 {
 
 // The floor: one copy of the whole background picture into an image like the persistent
-// one (on the same kind of memory), row by row as a clear copies. Each path measures it again just
+// one, row by row as a clear copies. Each path measures it again just
 // before and just after its own steps, so the two see the machine equally busy; in between no copy
 // runs, as a copy next to a step would push the step's data out of the caches.
 class Floor
@@ -34,8 +34,7 @@ class Floor
 public:
     explicit Floor(const Raster& raster)
         : background_(raster.background()),
-          target_(
-              imageOnLargePages(background_.width(), background_.height(), background_.format()))
+          target_(background_.width(), background_.height(), background_.format())
     {
         target_.fill(Qt::red);
         sample();
@@ -274,17 +273,5 @@ void CanvasRepaintWidget(benchmark::State& state)
     floor.report(state);
 }
 BENCHMARK(CanvasRepaintWidget);
-
-// From constructing the window to its first complete frame on the screen.
-void StartupToFirstFrame(benchmark::State& state)
-{
-    for (auto _ : state) {
-        auto window = std::make_unique<BenchWindow>();
-        state.PauseTiming();
-        window.reset();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(StartupToFirstFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace

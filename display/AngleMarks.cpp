@@ -39,9 +39,9 @@ void AngleMarks::drawAngleMarks()
     const bool fillAtO = plan.seedAtO.has_value();
     const auto [seedOx, seedOy] = plan.seedAtO.value_or(AngleMarkPlan::Seed{});
 
-    // 4, 5. The radius lines and the arc band. They depend on A, B, the circle and the
-    // arc-side test but not on P, so while P moves a clean canvas gets the same pixels
-    // here at every step; the key is everything they read.
+    // 4 to 7. The radius lines, the arc band and the central mark. They depend on A, B,
+    // the circle and the arc-side test but not on P, so while P moves a clean canvas gets
+    // the same pixels here at every step; the key is everything they read.
     const bool band = c_.bandTicked();
     const float outer = float(double(s.radius) - 1);
     const float inner = float(double(s.radius) - 8);
@@ -59,7 +59,7 @@ void AngleMarks::drawAngleMarks()
                                   double(fillAtO),
                                   double(seedOx),
                                   double(seedOy)};
-    r.paintFromClean(key, [&] {
+    r.paintCached(key, [&] {
         // 4. The radius lines bound the sectors at O.
         r.line(ox, oy, float(s.ax), float(s.ay), central);
         r.line(ox, oy, float(s.bx), float(s.by), central);
@@ -82,20 +82,20 @@ void AngleMarks::drawAngleMarks()
             r.setFillStyle(Fill::Transparent);
             r.circle(ox, oy, inner, White);
         }
+
+        // 6. The central mark.
+        r.circle(ox, oy, 30, central);
+        r.setFillStyle(Fill::Solid);
+        r.setFillColor(central);
+        if (fillAtO)
+            r.floodFill(seedOx, seedOy, central);
+
+        // 7. Its edges and the radius lines become white.
+        r.setFillStyle(Fill::Transparent);
+        r.circle(ox, oy, 30, White);
+        r.line(ox, oy, float(s.ax), float(s.ay), White);
+        r.line(ox, oy, float(s.bx), float(s.by), White);
     });
-
-    // 6. The central mark.
-    r.circle(ox, oy, 30, central);
-    r.setFillStyle(Fill::Solid);
-    r.setFillColor(central);
-    if (fillAtO)
-        r.floodFill(seedOx, seedOy, central);
-
-    // 7. Its edges and the radius lines become white.
-    r.setFillStyle(Fill::Transparent);
-    r.circle(ox, oy, 30, White);
-    r.line(ox, oy, float(s.ax), float(s.ay), White);
-    r.line(ox, oy, float(s.bx), float(s.by), White);
 
     // 8, 9. The inscribed mark: the two lines through P cut the circle at P into four
     // sectors, and the seed lies in the one inside the angle APB. With P on A or B there

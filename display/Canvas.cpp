@@ -6,7 +6,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 
 namespace
 {
@@ -53,13 +52,13 @@ Canvas::~Canvas() = default;
 
 FigureObject* Canvas::insert(std::unique_ptr<FigureObject> object, size_t index)
 {
-    object->setChangeListener(&Canvas::objectChanged, this);
+    object->setChangeListener(&Canvas::objectChanged, this, rect());
     FigureObject* raw = object.get();
     objects_.insert(objects_.begin() +
                         static_cast<std::ptrdiff_t>(std::min(index, objects_.size())),
                     std::move(object));
     if (raw->visible())
-        objectChanged(this, raw->bounds());
+        objectChanged(this, raw->area(rect()));
     return raw;
 }
 
@@ -70,20 +69,13 @@ size_t Canvas::indexOf(const FigureObject* object) const
     return static_cast<size_t>(it - objects_.begin());
 }
 
-void Canvas::objectChanged(void* canvas, const QRectF& area)
-{
-    auto* self = static_cast<Canvas*>(canvas);
-    const QRectF visible = area.intersected(QRectF(self->rect()));
-    if (!visible.isEmpty())
-        self->damage(visible.toAlignedRect());
-}
-
-void Canvas::damage(const QRect& area)
+void Canvas::objectChanged(void* canvas, const QRegion& area)
 {
     if (area.isEmpty())
         return;
-    pending_.markRect(area);
-    scheduleRepaint();
+    auto* self = static_cast<Canvas*>(canvas);
+    self->pending_ += area;
+    self->scheduleRepaint();
 }
 
 void Canvas::scheduleRepaint()
@@ -98,10 +90,10 @@ void Canvas::scheduleRepaint()
 void Canvas::requestRepaint()
 {
     repaintScheduled_ = false;
-    raster_.takeChanged(pending_);
-    if (!pending_.isEmpty())
-        update(pending_.region());
-    pending_.clear();
+    const QRegion area = pending_ + raster_.takeChanged();
+    pending_ = QRegion();
+    if (!area.isEmpty())
+        update(area);
 }
 
 void Canvas::render(QPainter& painter, const QRect& area, const LabelObject* legible)
@@ -113,18 +105,33 @@ void Canvas::render(QPainter& painter, const QRegion& area, const LabelObject* l
 {
     if (area.isEmpty())
         return;
-    // Order matters: the persistent image lies under every figure object, and the
-    // objects are painted back to front so the handle ends up over everything. Each is
-    // painted once, clipped to the whole area.
-    const QRect bounds = area.boundingRect();
     painter.save();
     if (area.rectCount() == 1)
-        painter.setClipRect(bounds);
+        painter.setClipRect(area.boundingRect());
     else
         painter.setClipRegion(area);
-    painter.drawImage(bounds.topLeft(), raster_.image(), bounds);
+    paintArea(painter, area, legible);
+    painter.restore();
+}
+
+void Canvas::paintEvent(QPaintEvent* event)
+{
+    // Qt clips the painter to the event's region.
+    QPainter painter(this);
+    paintArea(painter, event->region(), nullptr);
+}
+
+void Canvas::paintArea(QPainter& painter, const QRegion& area, const LabelObject* legible)
+{
+    // Order matters: the persistent image lies under every figure object, and the
+    // objects are painted back to front so the handle ends up over everything.
+    // One blit per rectangle: a single blit under a clip of many rectangles is handed to
+    // worker threads, and costs more than the whole canvas.
+    const QImage& image = raster_.image();
+    for (const QRect& r : area)
+        painter.drawImage(r.topLeft(), image, r);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    sprites_.begin(painter);
+    const QRect bounds = area.boundingRect();
     for (const auto& object : objects_) {
         if (!object->visible())
             continue;
@@ -132,21 +139,11 @@ void Canvas::render(QPainter& painter, const QRegion& area, const LabelObject* l
         const QRectF within = object->bounds().intersected(QRectF(bounds));
         if (within.isEmpty() || !area.intersects(within.toAlignedRect()))
             continue;
-        if (object.get() == legible) {
-            sprites_.finish(painter);
+        if (object.get() == legible)
             legible->paintWith(painter, Qt::black, Qt::white);
-        } else {
-            sprites_.paint(painter, *object);
-        }
+        else
+            object->paint(painter);
     }
-    sprites_.finish(painter);
-    painter.restore();
-}
-
-void Canvas::paintEvent(QPaintEvent* event)
-{
-    QPainter painter(this);
-    render(painter, event->region());
 }
 
 void Canvas::mousePressEvent(QMouseEvent* event)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "FigureObjects.h"
-#include "ObjectSprites.h"
 #include "Raster.h"
 
 #include <QRegion>
@@ -37,9 +36,9 @@ public:
     // Back to front.
     const std::vector<std::unique_ptr<FigureObject>>& objects() const { return objects_; }
 
-    // Renders the image and the figure objects of area into painter, as on screen. A
-    // label given as legible is painted black on white in its place in the stacking, for a
-    // page that must show what the screen hides.
+    // Renders the image and the figure objects of area into painter, clipped to area, as on
+    // screen. A label given as legible is painted black on white in its place in the
+    // stacking, for a page that must show what the screen hides.
     void render(QPainter& painter, const QRect& area, const LabelObject* legible = nullptr);
     void render(QPainter& painter, const QRegion& area, const LabelObject* legible = nullptr);
 
@@ -62,14 +61,14 @@ protected:
 private:
     FigureObject* insert(std::unique_ptr<FigureObject> object, size_t index);
     size_t indexOf(const FigureObject* object) const;
-    static void objectChanged(void* canvas, const QRectF& area);
-    void damage(const QRect& area);
+    static void objectChanged(void* canvas, const QRegion& area);
     void scheduleRepaint();
     void requestRepaint();
+    // The image, then the objects, within area; painter is clipped to it already.
+    void paintArea(QPainter& painter, const QRegion& area, const LabelObject* legible);
 
     Raster raster_;
     std::vector<std::unique_ptr<FigureObject>> objects_;
-    ObjectSprites sprites_;
-    TileMask pending_{Raster::width, Raster::height}; // objects changed since the last request
+    QRegion pending_; // covered by objects that changed since the last request
     bool repaintScheduled_ = false;
 };

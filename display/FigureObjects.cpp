@@ -1,6 +1,7 @@
 #include "FigureObjects.h"
 
 #include "OutlineText.h"
+#include "PaintedArea.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -30,7 +31,15 @@ void FigureObject::setVisible(bool visible)
     visible_ = visible;
     ++revision_;
     if (listener_)
-        listener_(owner_, bounds());
+        listener_(owner_, area(view_));
+}
+
+QRegion FigureObject::area(const QRect& view) const
+{
+    const QRectF b = bounds();
+    if (!drawable(b))
+        return {};
+    return QRegion(b.toAlignedRect().intersected(view));
 }
 
 LineObject::LineObject(float x1, float y1, float x2, float y2, QColor color, int width)
@@ -73,6 +82,16 @@ QRectF LineObject::bounds() const
     return QRectF(QPointF(std::min(x1_, x2_), std::min(y1_, y2_)),
                   QPointF(std::max(x1_, x2_), std::max(y1_, y2_)))
         .adjusted(-grow, -grow, grow, grow);
+}
+
+QRegion LineObject::area(const QRect& view) const
+{
+    // The painter strokes a line that reaches far beyond the view less exactly; its
+    // bounding box holds whatever it paints.
+    const QRectF near = QRectF(view).adjusted(-4096, -4096, 4096, 4096);
+    if (!near.contains(QPointF(x1_, y1_)) || !near.contains(QPointF(x2_, y2_)))
+        return FigureObject::area(view);
+    return segmentRegion(x1_, y1_, x2_, y2_, width_ / 2.0 + 1.0, view);
 }
 
 void LineObject::paint(QPainter& painter) const

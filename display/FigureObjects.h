@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QRectF>
+#include <QRegion>
 #include <QString>
 
 class QPainter;
@@ -20,29 +21,36 @@ public:
 
     // The area the object paints, in canvas pixels.
     virtual QRectF bounds() const = 0;
+    // The pixels of view the object may paint: its bounds, unless a shape follows it more
+    // closely.
+    virtual QRegion area(const QRect& view) const;
     virtual void paint(QPainter& painter) const = 0;
     // Changes whenever what the object paints may change.
     quint64 revision() const { return revision_; }
 
-    // Where to report changes; set by the canvas that holds the object.
-    using ChangeListener = void (*)(void* owner, const QRectF& area);
-    void setChangeListener(ChangeListener listener, void* owner)
+    // Where to report changes, and the pixels of the owner's view; set by the canvas that
+    // holds the object.
+    using ChangeListener = void (*)(void* owner, const QRegion& area);
+    void setChangeListener(ChangeListener listener, void* owner, const QRect& view)
     {
         listener_ = listener;
         owner_ = owner;
+        view_ = view;
     }
 
 protected:
     // Wraps a change of geometry or look: repaints the old and the new area.
     template <class Change> void change(Change&& apply)
     {
-        const QRectF before = bounds();
+        if (!visible_ || !listener_) {
+            apply();
+            ++revision_;
+            return;
+        }
+        const QRegion before = area(view_);
         apply();
         ++revision_;
-        if (visible_ && listener_) {
-            listener_(owner_, before);
-            listener_(owner_, bounds());
-        }
+        listener_(owner_, before + area(view_));
     }
     void copyBaseFrom(const FigureObject& other) { visible_ = other.visible_; }
 
@@ -51,6 +59,7 @@ private:
     quint64 revision_ = 0;
     ChangeListener listener_ = nullptr;
     void* owner_ = nullptr;
+    QRect view_;
 };
 
 class LineObject final : public FigureObject
@@ -73,6 +82,7 @@ public:
     void setBorderColor(QColor c);
 
     QRectF bounds() const override;
+    QRegion area(const QRect& view) const override; // a chain of boxes along the line
     void paint(QPainter& painter) const override;
 
 private:

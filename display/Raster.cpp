@@ -1,7 +1,6 @@
 #include "Raster.h"
 
-#include "FloodFill.h"
-#include "ImageMemory.h"
+#include "PaintedArea.h"
 #include "Palette.h"
 
 #include <QPen>
@@ -68,11 +67,11 @@ bool finite(std::initializer_list<double> values)
 } // namespace
 
 Raster::Raster()
-    : image_(imageOnLargePages(width, height, QImage::Format_RGB32)),
-      background_(imageOnLargePages(width, height, QImage::Format_RGB32))
+    : image_(width, height, QImage::Format_RGB32), background_(width, height, QImage::Format_RGB32)
 {
     image_.fill(paletteRgb(White));
     background_.fill(paletteRgb(White));
+    taken_ = image_.copy();
 }
 
 Raster::~Raster()
@@ -82,7 +81,6 @@ Raster::~Raster()
 
 const QImage& Raster::image()
 {
-    settle();
     endPainting();
     return image_;
 }
@@ -103,70 +101,36 @@ void Raster::endPainting()
     painter_.reset();
 }
 
-void Raster::changed()
+void Raster::touched(const PaintedArea& area)
 {
+    if (area.isEmpty())
+        return;
+    dirty_.add(area);
+    touched_.add(area);
     if (listener_)
         listener_();
 }
 
-void Raster::painted(const TileMask& tiles)
+QRegion Raster::takeChanged()
 {
-    sinceBase_.merge(tiles);
-    changedSinceTaken_.merge(tiles);
-    changed();
-}
-
-void Raster::takeChanged(TileMask& into)
-{
-    settle();
-    into.merge(changedSinceTaken_);
-    changedSinceTaken_.clear();
-}
-
-void Raster::copyTiles(const TileMask& tiles, const QImage& from)
-{
-    const uchar* source = from.constBits();
-    uchar* target = image_.bits();
-    const qsizetype stride = image_.bytesPerLine();
-    tiles.forEachRun([&](const QRect& r) {
-        const qsizetype start = r.top() * stride + r.left() * 4;
-        const int bytes = r.width() * 4;
-        for (int y = r.top(); y <= r.bottom(); ++y) {
-            const qsizetype offset = start + (y - r.top()) * stride;
-            std::copy(source + offset, source + offset + bytes, target + offset);
-        }
-    });
-    changedSinceTaken_.merge(tiles);
-}
-
-bool Raster::isClean() const
-{
-    return clearPending_ || (!onLayer_ && sinceBase_.isEmpty());
+    endPainting();
+    // A clear and a repainting of the same marks touch much and change little.
+    const PaintedArea changed = differingArea(image_, taken_, touched_);
+    copyArea(image_, taken_, changed);
+    touched_.clear();
+    return changed.region();
 }
 
 void Raster::clear()
 {
-    if (isClean())
+    if (dirty_.isEmpty())
         return;
-    // Carried out by the next read or painting; the widget reads soon after the handler.
     endPainting();
-    clearPending_ = true;
-    changed();
-}
-
-void Raster::settle()
-{
-    if (!clearPending_)
-        return;
-    clearPending_ = false;
-    endPainting();
-    // Only the tiles painted since the base, and the layer's own, differ from the
-    // background.
-    if (onLayer_)
-        sinceBase_.merge(layer_.tiles);
-    copyTiles(sinceBase_, background_);
-    sinceBase_.clear();
-    onLayer_ = false;
+    copyArea(background_, image_, dirty_);
+    touched_.add(dirty_);
+    dirty_.clear();
+    if (listener_)
+        listener_();
 }
 
 std::vector<double> Raster::keyWithSettings(const std::vector<double>& key) const
@@ -176,66 +140,42 @@ std::vector<double> Raster::keyWithSettings(const std::vector<double>& key) cons
     return full;
 }
 
-void Raster::paintFromClean(const std::vector<double>& key, const std::function<void()>& paint)
+void Raster::paintCached(const std::vector<double>& key, const std::function<void()>& paint)
 {
-    if (!isClean()) {
+    // Only on a clean image is what paint leaves a function of its key.
+    if (!dirty_.isEmpty()) {
+        lastCleanKey_.clear();
         paint();
         return;
     }
     std::vector<double> full = keyWithSettings(key);
-    if (layer_.saved && layer_.backgroundGeneration == backgroundGeneration_ &&
-        layer_.key == full) {
+    if (!kept_.key.empty() && kept_.key == full) {
         endPainting();
-        // What differs from the layer's picture: the tiles painted since, and, unless the
-        // image was on the layer, the layer's own tiles.
-        TileMask fromLayer = sinceBase_;
-        if (!onLayer_ || !clearPending_)
-            fromLayer.merge(layer_.tiles);
-        TileMask fromBackground = fromLayer;
-        fromLayer.intersect(layer_.tiles);
-        fromBackground.subtract(layer_.tiles);
-        copyTiles(fromBackground, background_);
-        copyTiles(fromLayer, layer_.pixels);
-        sinceBase_.clear();
-        onLayer_ = true;
-        clearPending_ = false;
-        drawWidth_ = layer_.drawWidth;
-        fillStyle_ = layer_.fillStyle;
-        fillColor_ = layer_.fillColor;
-        changed();
+        copyArea(kept_.pixels, image_, kept_.area);
+        touched(kept_.area);
+        drawWidth_ = kept_.drawWidth;
+        fillStyle_ = kept_.fillStyle;
+        fillColor_ = kept_.fillColor;
         return;
     }
-    settle();
     paint();
-    if (full == lastCleanKey_) {
-        // The second time in a row: likely to come again, so keep it.
-        endPainting();
-        if (layer_.pixels.isNull())
-            layer_.pixels = imageOnLargePages(width, height, QImage::Format_RGB32);
-        layer_.tiles.clear();
-        layer_.tiles.merge(sinceBase_);
-        const uchar* source = image_.constBits();
-        uchar* target = layer_.pixels.bits();
-        const qsizetype stride = image_.bytesPerLine();
-        sinceBase_.forEachRun([&](const QRect& r) {
-            const int bytes = r.width() * 4;
-            for (int y = r.top(); y <= r.bottom(); ++y) {
-                const qsizetype offset = y * stride + r.left() * 4;
-                std::copy(source + offset, source + offset + bytes, target + offset);
-            }
-        });
-        layer_.saved = true;
-        layer_.backgroundGeneration = backgroundGeneration_;
-        layer_.key = std::move(full);
-        layer_.drawWidth = drawWidth_;
-        layer_.fillStyle = fillStyle_;
-        layer_.fillColor = fillColor_;
-        sinceBase_.clear();
-        onLayer_ = true;
-        lastCleanKey_.clear();
+    if (full != lastCleanKey_) {
+        lastCleanKey_ = std::move(full);
         return;
     }
-    lastCleanKey_ = std::move(full);
+    // The second time in a row: likely to come again, so keep it.
+    endPainting();
+    if (kept_.pixels.isNull())
+        kept_.pixels = QImage(width, height, QImage::Format_RGB32);
+    // Everything else paint touched came out as the background.
+    dirty_ = differingArea(image_, background_, dirty_);
+    kept_.area = dirty_;
+    copyArea(image_, kept_.pixels, kept_.area);
+    kept_.key = std::move(full);
+    kept_.drawWidth = drawWidth_;
+    kept_.fillStyle = fillStyle_;
+    kept_.fillColor = fillColor_;
+    lastCleanKey_.clear();
 }
 
 void Raster::line(float x1, float y1, float x2, float y2, int color)
@@ -246,7 +186,6 @@ void Raster::line(float x1, float y1, float x2, float y2, int color)
     const double margin = drawWidth_ + 2.0;
     if (!clipSegment(ax, ay, bx, by, -margin, -margin, width + margin, height + margin))
         return;
-    settle();
     QPen pen{QColor::fromRgb(paletteRgb(color))};
     pen.setWidth(drawWidth_);
     pen.setCapStyle(Qt::RoundCap);
@@ -256,15 +195,14 @@ void Raster::line(float x1, float y1, float x2, float y2, int color)
     p.drawLine(QPointF(ax, ay), QPointF(bx, by));
     // The pen reaches half its width from the segment, and the painter rounds.
     marks_.clear();
-    marks_.markSegment(ax, ay, bx, by, drawWidth_ / 2.0 + 2);
-    painted(marks_);
+    marks_.addSegment(ax, ay, bx, by, drawWidth_ / 2.0 + 2);
+    touched(marks_);
 }
 
 void Raster::circle(float x, float y, float r, int color)
 {
     if (!finite({x, y, r}) || r < 0 || std::fabs(x) > 1e6 || std::fabs(y) > 1e6 || r > 1e6)
         return;
-    settle();
     QPen pen{QColor::fromRgb(paletteRgb(color))};
     pen.setWidth(drawWidth_);
     QPainter& p = painter();
@@ -273,36 +211,31 @@ void Raster::circle(float x, float y, float r, int color)
     p.drawEllipse(QPointF(x, y), static_cast<double>(r), static_cast<double>(r));
     // The pen reaches half its width either side of the outline, and the painter rounds
     // and flattens the curve by less than a thousandth of the radius.
-    const double reach = drawWidth_ / 2.0 + 2 + r / 1000.0;
     marks_.clear();
-    marks_.markRing(x, y, r - reach, r + reach);
-    painted(marks_);
+    marks_.addRing(x, y, r, drawWidth_ / 2.0 + 2 + r / 1000.0);
+    touched(marks_);
 }
 
 void Raster::floodFill(int x, int y, int borderColor)
 {
     if (fillStyle_ != FillStyle::Solid)
         return;
-    settle();
     endPainting();
     if (filler_.fill(image_, QPoint(x, y), paletteRgb(borderColor), paletteRgb(fillColor_))
             .isEmpty())
         return;
     marks_.clear();
     for (const FloodFiller::Span& span : filler_.spans())
-        marks_.markRun(span.y, span.left, span.right);
-    painted(marks_);
+        marks_.addRow(span.y, span.left, span.right);
+    touched(marks_);
 }
 
 void Raster::imageToBackground()
 {
-    settle();
     endPainting();
-    background_ = imageOnLargePages(width, height, QImage::Format_RGB32);
-    std::copy(image_.constBits(), image_.constBits() + image_.sizeInBytes(), background_.bits());
-    ++backgroundGeneration_;
-    // From now on a clear has to restore everything the new background differs from white
-    // in; the image equals the background, so nothing is dirty yet.
-    sinceBase_.clear();
-    onLayer_ = false;
+    background_ = image_.copy();
+    // The image equals the new background, and a clear restores it.
+    dirty_.clear();
+    kept_ = Kept{};
+    lastCleanKey_.clear();
 }

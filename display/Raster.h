@@ -1,11 +1,11 @@
 #pragma once
 
 #include "FloodFill.h"
-#include "TileMask.h"
+#include "PaintedArea.h"
 
 #include <QImage>
 #include <QPainter>
-#include <QRect>
+#include <QRegion>
 
 #include <functional>
 #include <memory>
@@ -15,10 +15,8 @@
 // lines and circle outlines in palette colours with one draw width, flood fill, clear
 // back to the background picture. Nothing is antialiased; colours are exact.
 //
-// The raster keeps, in 16-pixel tiles, where the image may differ from the background, so
-// a clear copies back only those tiles. A clear is carried out when the image is next
-// read or painted, so that a painting that only repeats what the last clean start painted
-// (paintFromClean) can put back just the tiles painted over it since.
+// Every operation records the area it touched, so that a clear copies back only what was
+// painted since, and the widget repaints only what changed.
 class Raster
 {
 public:
@@ -43,11 +41,10 @@ public:
     void imageToBackground();
 
     // Runs paint, which must paint with this raster alone and depend on nothing but the
-    // raster's settings and key. On a clean image (just cleared) such a painting leaves
-    // the same pixels and settings every time; once the same painting has started clean
-    // twice in a row, the raster keeps what it left and later puts that back instead of
-    // calling paint.
-    void paintFromClean(const std::vector<double>& key, const std::function<void()>& paint);
+    // raster's settings and key. Painted on a just-cleared image twice in a row with the
+    // same settings and key, its pixels and the settings it leaves are kept, and later such
+    // paintings put them back instead of painting.
+    void paintCached(const std::vector<double>& key, const std::function<void()>& paint);
 
     void setDrawWidth(int width) { drawWidth_ = width; }
     int drawWidth() const { return drawWidth_; }
@@ -59,20 +56,19 @@ public:
     void setForeColor(int color) { foreColor_ = color; }
     void setFontSize(double points) { fontSize_ = points; }
 
-    // Called whenever the image changes, so the widget can ask where (takeChanged) once
-    // it repaints.
+    // Called whenever the image is touched, so the widget can ask what changed
+    // (takeChanged) once the handler has returned.
     void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
-    // Adds the tiles changed since the last call to into, and forgets them.
-    void takeChanged(TileMask& into);
+    // Where the image differs from what it was at the last call.
+    QRegion takeChanged();
 
 private:
-    // What a painting from clean left: its pixels in its tiles, and the settings.
-    struct Layer {
-        bool saved = false;
-        int backgroundGeneration = 0;
+    // What a painting from a clean image left: where it differs from the background, its
+    // pixels there, and the settings.
+    struct Kept {
         std::vector<double> key; // the settings it started with, then the caller's key
-        TileMask tiles{width, height};
-        QImage pixels; // meaningful in tiles only
+        PaintedArea area{width, height};
+        QImage pixels; // meaningful in area only
         int drawWidth = 1;
         FillStyle fillStyle = FillStyle::Transparent;
         int fillColor = 0;
@@ -80,27 +76,19 @@ private:
 
     QPainter& painter();
     void endPainting();
-    bool isClean() const;
-    void settle(); // carries out a pending clear
-    void copyTiles(const TileMask& tiles, const QImage& from);
-    void painted(const TileMask& tiles);
-    void changed();
+    void touched(const PaintedArea& area);
     std::vector<double> keyWithSettings(const std::vector<double>& key) const;
 
     QImage image_;
     QImage background_; // all white until a print makes the image the background
-    int backgroundGeneration_ = 0;
+    QImage taken_;      // the image as takeChanged last saw it
     std::unique_ptr<QPainter> painter_;
     FloodFiller filler_;
-    TileMask marks_{width, height}; // scratch for one primitive's tiles
-    // The image equals its base, the background or the background with layer_ over it,
-    // outside these tiles.
-    TileMask sinceBase_{width, height};
-    bool onLayer_ = false;
-    bool clearPending_ = false;
-    Layer layer_;
-    std::vector<double> lastCleanKey_; // of the last painting from clean
-    TileMask changedSinceTaken_{width, height};
+    PaintedArea dirty_{width, height};   // outside it the image equals the background
+    PaintedArea touched_{width, height}; // outside it the image equals taken_
+    PaintedArea marks_{width, height};   // scratch for one primitive's area
+    Kept kept_;
+    std::vector<double> lastCleanKey_; // of the last painting from a clean image
     int drawWidth_ = 1;
     FillStyle fillStyle_ = FillStyle::Transparent;
     int fillColor_ = 0;

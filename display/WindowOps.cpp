@@ -17,6 +17,18 @@ void nameBySpokenCaption(QLabel* label)
     if (label->accessibleName() != name)
         label->setAccessibleName(name);
 }
+
+void fitToText(QLabel* label)
+{
+    const QSize fitted = label->sizeHint();
+    QRect g = label->geometry();
+    if (label->alignment() & Qt::AlignRight)
+        g.setLeft(g.right() + 1 - fitted.width());
+    else
+        g.setWidth(fitted.width());
+    g.setHeight(fitted.height());
+    label->setGeometry(g);
+}
 } // namespace
 
 void setCaptionBold(QAbstractButton* button, bool bold)
@@ -37,24 +49,19 @@ bool captionBold(const QAbstractButton* button)
 
 void setCaption(QLabel* label, const QString& caption)
 {
+    // The read-outs are set again at every step of a drag, mostly to what they show.
+    if (label->text() == caption)
+        return;
     label->setText(caption);
     nameBySpokenCaption(label);
-    if (!label->property(autoSizeProperty).toBool())
-        return;
-    const QSize fitted = label->sizeHint();
-    QRect g = label->geometry();
-    if (label->alignment() & Qt::AlignRight)
-        g.setLeft(g.right() + 1 - fitted.width());
-    else
-        g.setWidth(fitted.width());
-    g.setHeight(fitted.height());
-    label->setGeometry(g);
+    if (label->property(autoSizeProperty).toBool())
+        fitToText(label);
 }
 
 void setAutoSize(QLabel* label)
 {
     label->setProperty(autoSizeProperty, true);
-    setCaption(label, label->text());
+    fitToText(label);
 }
 
 void setSpokenCaption(QLabel* label, const QString& format)

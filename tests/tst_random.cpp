@@ -17,11 +17,14 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <cmath>
 #include <random>
@@ -80,6 +83,8 @@ public:
             check();
             if (i % 64 == 0)
                 QCoreApplication::processEvents(); // let the canvas repaint what changed
+            if (i % 320 == 0)
+                checkScreen();
         }
     }
 
@@ -270,6 +275,36 @@ private:
         if (whole % 2 == 0)
             return QString::number(whole / 2);
         return QStringLiteral("%1.5").arg(whole / 2);
+    }
+
+    // What the window shows of the canvas equals a full repaint of it onto a cleared
+    // image: an area a change failed to repaint shows as stale.
+    void checkScreen()
+    {
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents(); // the repaint request, then the repaint
+        Canvas* canvas = form_.controls().gamen;
+        QWidget* window = canvas->window();
+        const QPoint at = canvas->mapTo(window, QPoint(0, 0));
+        const QImage shown =
+            window->windowHandle()
+                ->screen()
+                ->grabWindow(window->winId(), at.x(), at.y(), canvas->width(), canvas->height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        QImage full(canvas->size(), QImage::Format_RGB32);
+        full.fill(Qt::magenta);
+        QPainter painter(&full);
+        canvas->render(painter, canvas->rect());
+        painter.end();
+        expect(shown.size() == full.size(), "the canvas could not be read off the screen");
+        if (shown != full) {
+            int stale = 0;
+            for (int y = 0; y < full.height(); ++y)
+                for (int x = 0; x < full.width(); ++x)
+                    stale += shown.pixel(x, y) != full.pixel(x, y);
+            fail(QStringLiteral("the screen differs from a full repaint in %1 pixels").arg(stale));
+        }
     }
 
     std::mt19937_64 random_;

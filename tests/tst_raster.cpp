@@ -158,7 +158,7 @@ private slots:
         QFETCH(quint32, seed);
         QRandomGenerator random(seed);
         Raster raster;
-        // What a widget shows if it repaints just the reported tiles.
+        // What a widget shows if it repaints just the reported areas.
         QImage shown = raster.image().copy();
         std::vector<Operation> beforeBackground; // painted before the last new background
         std::vector<Operation> sinceClear;
@@ -186,7 +186,7 @@ private slots:
                 raster.setDrawWidth(1);
                 raster.setFillStyle(Raster::FillStyle::Transparent);
                 raster.setFillColor(Black);
-                raster.paintFromClean(op.key, [&] { op.paint(raster); });
+                raster.paintCached(op.key, [&] { op.paint(raster); });
                 sinceClear.push_back(op);
                 break;
             default:
@@ -212,13 +212,132 @@ private slots:
                 QCOMPARE(int(raster.fillStyle()), int(fresh.fillStyle()));
             }
 
-            TileMask changed(Raster::width, Raster::height);
-            raster.takeChanged(changed);
+            const QRegion changed = raster.takeChanged();
             QPainter painter(&shown);
-            changed.forEachRun([&](const QRect& r) { painter.drawImage(r, raster.image(), r); });
+            for (const QRect& r : changed)
+                painter.drawImage(r, raster.image(), r);
             painter.end();
             QCOMPARE(shown, raster.image());
         }
+    }
+
+    // A change is repainted where it happened: every pixel a line changes lies in the
+    // reported area, and a long slanted line reports a band along itself, not its
+    // bounding box.
+    void lineRepaintsAlongItself_data()
+    {
+        QTest::addColumn<QLineF>("line");
+        QTest::addColumn<int>("width");
+        // Reported pixels over those of the bounding box grown by the pen; an upright line
+        // reports whole 16-pixel columns.
+        QTest::addColumn<double>("maxShareOfBox");
+        QTest::newRow("long diagonal") << QLineF(20, 20, 620, 610) << 1 << 0.15;
+        QTest::newRow("long diagonal, wide pen") << QLineF(860, 10, 260, 600) << 6 << 0.2;
+        QTest::newRow("chord through P") << QLineF(339.7, 90, 616.1, 486.2) << 1 << 0.25;
+        QTest::newRow("shallow") << QLineF(0, 300, 878, 420) << 1 << 0.35;
+        QTest::newRow("steep") << QLineF(400, 0, 460, 629) << 2 << 0.7;
+        QTest::newRow("horizontal") << QLineF(10, 200, 800, 200) << 3 << 1.5;
+        QTest::newRow("vertical") << QLineF(500, 5, 500, 600) << 1 << 4.5;
+        QTest::newRow("far beyond the canvas") << QLineF(-5000, -4000, 5000, 4200) << 1 << 1.0;
+        QTest::newRow("almost as far as the box takes over")
+            << QLineF(-4000, 4500, 4800, -3900) << 3 << 1.0;
+        QTest::newRow("to a million pixels away") << QLineF(836, 5, 1e6, -1e6) << 3 << 1.0;
+        QTest::newRow("to a million pixels away, left") << QLineF(300, 200, -1e6, 1e6) << 6 << 1.0;
+        QTest::newRow("between far points") << QLineF(-1e6, -1e6, 1e6, 1e6) << 3 << 1.0;
+    }
+    void lineRepaintsAlongItself()
+    {
+        QFETCH(QLineF, line);
+        QFETCH(int, width);
+        QFETCH(double, maxShareOfBox);
+        const QRect canvas(0, 0, Raster::width, Raster::height);
+        const int grow = width / 2 + 3;
+        const QRect box = QRectF(line.p1(), line.p2())
+                              .normalized()
+                              .toAlignedRect()
+                              .adjusted(-grow, -grow, grow, grow)
+                              .intersected(canvas);
+
+        Raster raster;
+        raster.takeChanged();
+        raster.setDrawWidth(width);
+        raster.line(float(line.x1()), float(line.y1()), float(line.x2()), float(line.y2()), Black);
+        const QRegion reported = raster.takeChanged();
+        int changed = 0;
+        for (int y = 0; y < Raster::height; ++y)
+            for (int x = 0; x < Raster::width; ++x)
+                if (raster.image().pixel(x, y) != white) {
+                    ++changed;
+                    QVERIFY2(reported.contains(QPoint(x, y)),
+                             qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+                }
+        QVERIFY(changed > 0);
+        const auto pixels = [](const QRegion& region) {
+            qint64 n = 0;
+            for (const QRect& r : region)
+                n += qint64(r.width()) * r.height();
+            return n;
+        };
+        QVERIFY2(pixels(reported) <= maxShareOfBox * box.width() * box.height(),
+                 qPrintable(QStringLiteral("%1 pixels reported, box %2 x %3")
+                                .arg(pixels(reported))
+                                .arg(box.width())
+                                .arg(box.height())));
+
+        // The same line as a figure object: its area holds what it paints, and no more.
+        const LineObject object(float(line.x1()), float(line.y1()), float(line.x2()),
+                                float(line.y2()), Qt::black, width);
+        const QRegion area = object.area(canvas);
+        QImage painted(canvas.size(), QImage::Format_RGB32);
+        painted.fill(Qt::white);
+        QPainter painter(&painted);
+        object.paint(painter);
+        painter.end();
+        for (int y = 0; y < Raster::height; ++y)
+            for (int x = 0; x < Raster::width; ++x)
+                if (painted.pixel(x, y) != qRgb(255, 255, 255))
+                    QVERIFY2(area.contains(QPoint(x, y)),
+                             qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+        QVERIFY(pixels(area) <= maxShareOfBox * box.width() * box.height());
+    }
+
+    // A circle's reported area holds every pixel the raster's circle paints, at every
+    // radius and pen width, also partly off the image; the hole inside stays unreported.
+    void circleRepaintsItsRing_data()
+    {
+        QTest::addColumn<QPointF>("centre");
+        QTest::addColumn<float>("radius");
+        QTest::addColumn<int>("width");
+        QTest::newRow("mark at O") << QPointF(425, 325) << 30.f << 1;
+        QTest::newRow("band outline") << QPointF(425, 325) << 249.f << 1;
+        QTest::newRow("band inner, fractional centre") << QPointF(425.4, 324.6) << 242.f << 1;
+        QTest::newRow("thick pen") << QPointF(300.5, 200.25) << 120.f << 20;
+        QTest::newRow("largest handle radius") << QPointF(425, 325) << 275.f << 4;
+        QTest::newRow("over the right and bottom edges") << QPointF(870, 620) << 90.f << 3;
+        QTest::newRow("over the left and top edges") << QPointF(5, 3) << 300.f << 2;
+        QTest::newRow("small, on the last pixel") << QPointF(877, 629) << 3.f << 1;
+    }
+    void circleRepaintsItsRing()
+    {
+        QFETCH(QPointF, centre);
+        QFETCH(float, radius);
+        QFETCH(int, width);
+        Raster raster;
+        raster.takeChanged();
+        raster.setDrawWidth(width);
+        raster.circle(float(centre.x()), float(centre.y()), radius, Blue);
+        const QRegion reported = raster.takeChanged();
+        int painted = 0;
+        for (int y = 0; y < Raster::height; ++y)
+            for (int x = 0; x < Raster::width; ++x)
+                if (raster.image().pixel(x, y) != white) {
+                    ++painted;
+                    QVERIFY2(reported.contains(QPoint(x, y)),
+                             qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+                }
+        QVERIFY(painted > 0);
+        if (radius > 60) // well inside the ring, nothing changed
+            QVERIFY(!reported.contains(centre.toPoint()));
     }
 
     void lineWidthAndExactColour()
@@ -291,9 +410,9 @@ private slots:
         QCOMPARE(up.at(0).at(0).toInt(), int(Canvas::RightButton));
     }
 
-    // Unchanged objects are painted again from the pixels they painted before; the canvas
-    // must look exactly as if each were painted afresh, on every kind of device.
-    void repaintsFromKeptPixelsMatchPaintingAfresh_data()
+    // The canvas, whole or in part, looks exactly as if the image and each object were
+    // painted afresh, on every kind of device.
+    void renderMatchesPaintingAfresh_data()
     {
         QTest::addColumn<int>("format");
         QTest::addColumn<QPoint>("offset");
@@ -303,7 +422,7 @@ private slots:
         QTest::newRow("premultiplied ARGB32, inside a window")
             << int(QImage::Format_ARGB32_Premultiplied) << QPoint(16, 56);
     }
-    void repaintsFromKeptPixelsMatchPaintingAfresh()
+    void renderMatchesPaintingAfresh()
     {
         QFETCH(int, format);
         QFETCH(QPoint, offset);
@@ -348,7 +467,7 @@ private slots:
             return image;
         };
         const QImage expected = render(true);
-        // The kept pixels are taken over the first few repaints, a few objects each.
+        // Rendering again gives the same again.
         for (int i = 0; i < 6; ++i)
             QCOMPARE(render(false), expected);
         // A repaint of part of the canvas, as after a drag step.
