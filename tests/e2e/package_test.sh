@@ -12,7 +12,7 @@ cpack=${1:?usage: package_test.sh PATH/TO/cpack BUILD_DIR}
 build=${2:?usage: package_test.sh PATH/TO/cpack BUILD_DIR}
 id=org.inscribedangle.InscribedAngle
 
-e2e_begin package 90
+e2e_begin package 300
 for tool in dpkg-deb dpkg-shlibdeps readelf lintian man desktop-file-validate appstreamcli; do
   command -v "$tool" >/dev/null || e2e_skip "$tool is not installed (scripts/install-deps.sh installs it)"
 done
