@@ -10,6 +10,8 @@ packages=(
   libbenchmark-dev
   xvfb xdotool x11-xserver-utils x11-utils imagemagick poppler-utils
   dpkg-dev file desktop-file-utils appstream
+  # The Windows build (make windows) and its tests under Wine.
+  g++-mingw-w64-x86-64-posix ninja-build nsis icoutils python3 wine wine64
 )
 
 missing=()
