@@ -52,6 +52,8 @@ apt_opts=(
   -o Dir::State::Lists="$apt_dir/lists"
   -o Dir::Cache="$apt_dir/cache"
   -o Debug::NoLocking=1
+  # The downloads land in folders of this user, which apt's own download user cannot reach.
+  -o APT::Sandbox::User="$(id -un)"
 )
 
 src_parent="$build/qt-source"
