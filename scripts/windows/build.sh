@@ -10,8 +10,8 @@ build=$(mkdir -p "$1" && cd "$1" && pwd)
 jobs=${2:-$(nproc)}
 
 missing=()
-for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-objdump x86_64-w64-mingw32-strip makensis icotool ninja \
-  cmake apt-get dpkg-source /usr/bin/python3; do
+for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-objdump x86_64-w64-mingw32-strip \
+  makensis icotool ninja cmake apt-get dpkg-source /usr/bin/python3; do
   command -v "$tool" >/dev/null || missing+=("$tool")
 done
 if ((${#missing[@]})); then

@@ -15,6 +15,21 @@ wine_prepare_prefix
 white="255 255 255" paleGreen="192 255 192" blue="0 0 255" red="255 0 0"
 grey="128 128 128" black="0 0 0" darkGreen="0 128 0"
 
+# Wine may show a new window blank for a moment more: the shot is taken once two in a row
+# agree and show the blue mark below O.
+stableShot() {
+  local i
+  for ((i = 0; i < 30; i++)); do
+    e2e_save_window "$1.previous"
+    sleep 0.2
+    e2e_save_window "$1"
+    compare -metric AE "$1.previous" "$1" null: 2>/dev/null &&
+      [[ $(convert "$1" -format '%[fx:int(255*p{441,391}.r+.5)] %[fx:int(255*p{441,391}.b+.5)]' info:) == "0 255" ]] &&
+      return 0
+  done
+  return 1
+}
+
 e2e_begin wine-window 300
 mkdir -p "$E2E_ARTIFACTS"
 # Under Wine a skip would hide a Windows build that was never tried.
@@ -46,7 +61,7 @@ e2e_expect_canvas_pixel "blue central mark at its seed below O" 425 335 "$blue"
 e2e_expect_canvas_pixel "red inscribed mark at its seed below P" 343 110 "$red"
 # The pointer rests on the blank canvas, where nothing changes under it.
 xdotool mousemove --window "$E2E_WINDOW" 700 600
-e2e_save_window "$E2E_DIR/start-100.png"
+e2e_check "the window settles" stableShot "$E2E_DIR/start-100.png"
 cp "$E2E_DIR/start-100.png" "$E2E_ARTIFACTS/wine-start.png"
 
 # --- a trace, then a drag of P ----------------------------------------------------------------
@@ -157,7 +172,7 @@ eval "$(xdotool getwindowgeometry --shell "$E2E_WINDOW")"
 e2e_check "at 150 % the window is still 1014 x 700 pixels" test "$WIDTH x $HEIGHT" = "1014 x 700"
 xdotool mousemove --window "$E2E_WINDOW" 700 600
 e2e_expect_canvas_pixel "at 150 % the figure is drawn" 425 335 "$blue"
-e2e_save_window "$E2E_DIR/start-150.png"
+e2e_check "at 150 % the window settles" stableShot "$E2E_DIR/start-150.png"
 cp "$E2E_DIR/start-150.png" "$E2E_ARTIFACTS/wine-start-150.png"
 # Windows' style draws the check and option indicators by the DPI; everything the window
 # itself sizes must not move. Width x height + left + top, in window pixels.
