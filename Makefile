@@ -1,9 +1,10 @@
 # The two commands of the README. Each installs what is missing, configures and builds.
 BUILD ?= build
 SANITIZED ?= build-sanitized
+WINDOWS ?= build-windows
 JOBS ?= $(shell nproc)
 
-.PHONY: run test soak build build-sanitized deps format package screenshots bench bench-offscreen bench-memory
+.PHONY: run test soak build build-sanitized windows deps format package screenshots bench bench-offscreen bench-memory
 
 deps:
 	@bash scripts/install-deps.sh
@@ -17,14 +18,20 @@ build-sanitized: deps
 	@cmake -S . -B $(SANITIZED) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DINSCRIBED_SANITIZE=ON >/dev/null
 	@cmake --build $(SANITIZED) -j $(JOBS)
 
+# The program for 64-bit Windows: a portable zip and an installer, written into
+# $(WINDOWS). Qt for Windows is built once and cached (see README).
+windows: deps
+	@bash scripts/windows/build.sh $(WINDOWS) $(JOBS)
+
 run: build
 	@$(BUILD)/app/inscribed-angle
 
-# Every test, in the plain build and again under the sanitizers.
-test: build build-sanitized
+# Every test, in the plain build, again under the sanitizers, and the Windows build under Wine.
+test: build build-sanitized windows
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@cd $(SANITIZED) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+	@bash scripts/windows/test.sh $(WINDOWS) $(JOBS)
 
 # A million random user actions against the sanitized build; SEED=n repeats a run.
 soak: build-sanitized

@@ -6,9 +6,13 @@ QFont designFont(FontKey key)
 {
     const QString gothic = QStringLiteral("ＭＳ Ｐゴシック");
     const QString mincho = QStringLiteral("ＭＳ Ｐ明朝");
+    // The window is laid out in pixels, so its text is sized in pixels too: a point is
+    // 96/72 pixel, as on the screen it was designed for. Sized in points, text would grow
+    // with the screen's DPI where the scale factor stays whole (1.5 times at 150 %) and
+    // overflow its fixed place.
     const auto make = [](const QString& face, double points, bool bold) {
         QFont f(face);
-        f.setPointSizeF(points);
+        f.setPixelSize(qRound(points * 96 / 72));
         f.setBold(bold);
         return f;
     };
@@ -37,11 +41,16 @@ QFont designFont(FontKey key)
 
 void installFontSubstitutions()
 {
-    // A machine with the designed faces uses them; elsewhere Debian's IPA faces stand in.
+    // A machine with the designed faces uses them. A Windows without them (or one that
+    // names them only in English) has Yu Gothic, Meiryo and Yu Mincho from Windows 10 on;
+    // elsewhere Debian's IPA faces stand in.
     QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
-                               {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
+                               {QStringLiteral("MS PGothic"), QStringLiteral("Yu Gothic"),
+                                QStringLiteral("Meiryo"), QStringLiteral("IPAPGothic"),
+                                QStringLiteral("IPAGothic")});
     QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐ明朝"),
-                               {QStringLiteral("IPAPMincho"), QStringLiteral("IPAMincho")});
+                               {QStringLiteral("MS PMincho"), QStringLiteral("Yu Mincho"),
+                                QStringLiteral("IPAPMincho"), QStringLiteral("IPAMincho")});
 }
 
 namespace

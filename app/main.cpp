@@ -13,7 +13,9 @@
 
 int main(int argc, char* argv[])
 {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
     // Without a display Qt would abort with a screenful of plugin errors; one line says it.
+    // Windows and macOS always have their desktop.
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     const bool headless = platform && *platform;
     if (!headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
@@ -21,6 +23,12 @@ int main(int argc, char* argv[])
                              "start it from a desktop session.\n");
         return 1;
     }
+#endif
+    // A fractional scale (125 %, 150 %) would make the 1-pixel lines of the canvas 1 or 2
+    // device pixels wide by turns; a whole factor keeps every pixel exact and the window
+    // still fits the screen.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::Floor);
     QApplication app(argc, argv);
     // The window speaks Japanese whatever the locale; so do Qt's own dialogs (the name
     // input's buttons, the print dialog) where the translation is installed.

@@ -13,6 +13,8 @@ packages=(
   dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi
   cups cups-client printer-driver-cups-pdf
   dpkg-dev file desktop-file-utils appstream lintian
+  # The Windows build (make windows) and its tests under Wine.
+  g++-mingw-w64-x86-64-posix ninja-build nsis icoutils python3 wine wine64
 )
 
 missing=()

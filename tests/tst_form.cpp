@@ -1,5 +1,6 @@
 #include "Canvas.h"
 #include "Form1.h"
+#include "FormDescription.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -144,15 +145,44 @@ private slots:
         QCOMPARE(c.Label1->palette().color(QPalette::WindowText), QColor(0, 255, 0));
         QCOMPARE(c.Label10->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         QCOMPARE(c.Command1->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
-        QCOMPARE(c.Command1->font().pointSizeF(), 12.0);
+        // Design points at 96 pixels per inch, whatever the screen's DPI: 12 pt is 16 px,
+        // 27.75 pt 37 px, 8.25 pt 11 px.
+        QCOMPARE(c.Command1->font().pixelSize(), 16);
         QVERIFY(c.Check2[0]->font().bold());
-        QCOMPARE(c.Label5[0]->font().pointSizeF(), 27.75);
-        QCOMPARE(c.Label10->font().pointSizeF(), 8.25);
+        QCOMPARE(c.Label5[0]->font().pixelSize(), 37);
+        QCOMPARE(c.Label10->font().pixelSize(), 11);
         // The face resolves to a real Japanese face on this machine.
         const QString resolved = QFontInfo(c.Command1->font()).family();
         QVERIFY2(resolved.contains(QStringLiteral("Gothic")) ||
                      resolved == QStringLiteral("ＭＳ Ｐゴシック"),
                  qPrintable(resolved));
+    }
+
+    void designFacesHaveStandIns_data()
+    {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<QStringList>("standIns");
+        // The English names first (a Windows that has the faces but not in Japanese), then
+        // the faces every Windows 10 and 11 has, then Debian's IPA faces.
+        QTest::newRow("gothic") << QStringLiteral("ＭＳ Ｐゴシック")
+                                << QStringList{"MS PGothic", "Yu Gothic", "Meiryo", "IPAPGothic",
+                                               "IPAGothic"};
+        QTest::newRow("mincho") << QStringLiteral("ＭＳ Ｐ明朝")
+                                << QStringList{"MS PMincho", "Yu Mincho", "IPAPMincho",
+                                               "IPAMincho"};
+    }
+
+    void designFacesHaveStandIns()
+    {
+        QFETCH(QString, face);
+        QFETCH(QStringList, standIns);
+        QFont::removeSubstitutions(face);
+        installFontSubstitutions();
+        // Qt keeps the names in lower case; font matching ignores case.
+        QStringList expected;
+        for (const QString& name : standIns)
+            expected << name.toLower();
+        QCOMPARE(QFont::substitutes(face), expected);
     }
 
     void startUpState()

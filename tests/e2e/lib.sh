@@ -204,9 +204,10 @@ e2e_start_program() {
   E2E_PROGRAM_PID=$!
 }
 
+# A program under Wine may take longer to show its first window: E2E_START_SECONDS.
 e2e_wait_window() {
-  local regex=$1 i
-  for ((i = 0; i < 100; i++)); do
+  local regex=$1 i limit=$((${E2E_START_SECONDS:-5} * 20))
+  for ((i = 0; i < limit; i++)); do
     E2E_WINDOW=$(xdotool search --all --onlyvisible --pid "$E2E_PROGRAM_PID" --name "$regex" 2>/dev/null | head -n 1)
     [[ -n $E2E_WINDOW ]] && return 0
     if ! kill -0 "$E2E_PROGRAM_PID" 2>/dev/null; then
@@ -215,7 +216,7 @@ e2e_wait_window() {
     fi
     sleep 0.05
   done
-  echo "FAIL - no visible window titled /$regex/ within 5 s"
+  echo "FAIL - no visible window titled /$regex/ within $((limit / 20)) s"
   exit 1
 }
 

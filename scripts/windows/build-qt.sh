@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Cross-builds Qt's qtbase for 64-bit Windows from Debian's own source package, once per
+# machine: the result is cached outside the clone, keyed by Qt's version and the options.
+# Prints the Qt prefix (the folder holding bin/qt-cmake) on its last line.
+# Usage: build-qt.sh BUILD_DIR JOBS
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=$(mkdir -p "$1" && cd "$1" && pwd)
+jobs=${2:-$(nproc)}
+
+qt_version=6.4.2
+# Only the modules the program and its tests link. The +dfsg source lacks the
+# third-party wintab.h, hence no tablet events.
+options=(
+  -release -opensource -confirm-license
+  -xplatform win32-g++ -qt-host-path /usr
+  -nomake examples -nomake tests
+  -no-opengl -no-dbus -no-feature-sql -no-feature-network -no-feature-tabletevent
+  -qt-zlib -qt-libpng -no-libjpeg -qt-freetype -qt-harfbuzz -qt-pcre
+)
+toolchain="$root/cmake/mingw-w64-x86_64.cmake"
+# The host's Qt (moc, rcc, uic) runs the build; its CMake files sit in the multiarch folder.
+host_cmake=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || echo x86_64-linux-gnu)/cmake
+key=$( (echo "$qt_version" "${options[@]}"; cat "$toolchain") | sha256sum | cut -c1-12)
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/inscribed-angle
+prefix="$cache/qt-$qt_version-win64-$key"
+
+# Two builds at once on the machine wait for one Qt rather than build it twice.
+mkdir -p "$cache"
+exec 9>"$prefix.lock"
+flock 9
+if [ -f "$prefix/.complete" ]; then
+  echo "Reusing the cached Qt $qt_version for Windows in $prefix" >&2
+  echo "$prefix"
+  exit 0
+fi
+
+# A private apt configuration, made from the machine's own Debian archive with source
+# entries added: the system's lists and caches stay as they are.
+apt_dir="$build/apt"
+mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+: >"$apt_dir/sources.list"
+for f in /etc/apt/sources.list.d/*.sources; do
+  [ -e "$f" ] || continue
+  sed 's/^Types:.*/Types: deb-src/' "$f" >"$apt_dir/sources.list.d/$(basename "$f")"
+done
+for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+  [ -e "$f" ] || continue
+  sed -n 's/^deb \(.*\)$/deb-src \1/p' "$f" >>"$apt_dir/sources.list"
+done
+apt_opts=(
+  -o Dir::Etc::SourceList="$apt_dir/sources.list"
+  -o Dir::Etc::SourceParts="$apt_dir/sources.list.d"
+  -o Dir::State::Lists="$apt_dir/lists"
+  -o Dir::Cache="$apt_dir/cache"
+  -o Debug::NoLocking=1
+  # The downloads land in folders of this user, which apt's own download user cannot reach.
+  -o APT::Sandbox::User="$(id -un)"
+)
+
+src_parent="$build/qt-source"
+src=$(ls -d "$src_parent"/qt6-base-"$qt_version"* 2>/dev/null | head -n1 || true)
+if [ -z "$src" ] || [ ! -f "$src/configure" ]; then
+  rm -rf "$src_parent"
+  mkdir -p "$src_parent"
+  echo "Fetching Debian's qt6-base $qt_version source" >&2
+  apt-get "${apt_opts[@]}" -qq update >&2
+  debian_version=$(apt-cache "${apt_opts[@]}" showsrc qt6-base |
+    sed -n 's/^Version: //p' | grep "^$qt_version" | sort -V | tail -n1)
+  if [ -z "$debian_version" ]; then
+    echo "No qt6-base $qt_version source in the configured archive" >&2
+    exit 1
+  fi
+  (cd "$src_parent" && apt-get "${apt_opts[@]}" -qq source "qt6-base=$debian_version" >&2)
+  src=$(ls -d "$src_parent"/qt6-base-"$qt_version"* | head -n1)
+fi
+
+# The toolchain file is copied beside the prefix: the cached Qt's qt-cmake refers to it
+# and must outlive the clone it was built from.
+qt_build="$build/qt-build"
+rm -rf "$qt_build" "$prefix"
+mkdir -p "$qt_build" "$prefix"
+cp "$toolchain" "$prefix/mingw-w64-x86_64.cmake"
+echo "Building Qt $qt_version for Windows into $prefix (several minutes)" >&2
+(
+  cd "$qt_build"
+  "$src/configure" -prefix "$prefix" "${options[@]}" \
+    -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$prefix/mingw-w64-x86_64.cmake" \
+    -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" >configure.log 2>&1 ||
+    { tail -n 40 configure.log >&2; exit 1; }
+  cmake --build . --parallel "$jobs" >build.log 2>&1 || { tail -n 40 build.log >&2; exit 1; }
+  cmake --install . >install.log 2>&1 || { tail -n 40 install.log >&2; exit 1; }
+)
+touch "$prefix/.complete"
+rm -rf "$qt_build"
+echo "$prefix"

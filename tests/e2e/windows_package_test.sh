@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# What a teacher downloads for Windows: the zip's contents, the program's icon and version
+# information, and the installer's silent install and uninstall under Wine.
+# Usage: windows_package_test.sh ZIP INSTALLER WINEPREFIX
+# Exits 0 when every check passed and 1 otherwise; a missing tool is a failure, never a skip.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+
+zip=${1:?usage: windows_package_test.sh ZIP INSTALLER WINEPREFIX}
+installer=${2:?usage: windows_package_test.sh ZIP INSTALLER WINEPREFIX}
+export WINEPREFIX=${3:?usage: windows_package_test.sh ZIP INSTALLER WINEPREFIX}
+source "$here/../../scripts/windows/wine-env.sh"
+
+e2e_begin windows-package 300
+for tool in /usr/bin/python3 wrestool file; do
+  command -v "$tool" >/dev/null || { e2e_fail "$tool is installed"; e2e_end; exit 1; }
+done
+
+# --- the zip ---------------------------------------------------------------------------------
+
+names=$(/usr/bin/python3 -c '
+import sys, zipfile
+for i in zipfile.ZipFile(sys.argv[1]).infolist():
+    print(("utf8 " if i.flag_bits & 0x800 else "     ") + i.filename)' "$zip")
+top=$(basename "$zip" .zip)
+for file in inscribed-angle.exe はじめに.txt Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll \
+  Qt6PrintSupport.dll platforms/qwindows.dll styles/qwindowsvistastyle.dll \
+  translations/qtbase_ja.qm libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
+  e2e_check "the zip holds $file" grep -qxF -e "utf8 $top/$file" -e "     $top/$file" <<<"$names"
+done
+e2e_check "はじめに.txt is named in UTF-8 and flagged so" grep -qxF "utf8 $top/はじめに.txt" <<<"$names"
+e2e_check "nothing in the zip lies outside its one folder" \
+  test -z "$(grep -v "^.....$top/" <<<"$names")"
+e2e_check "the zip holds no Wine prefix" test -z "$(grep -e dosdevices -e drive_c <<<"$names")"
+
+work=$E2E_DIR/zip
+/usr/bin/python3 -m zipfile -e "$zip" "$work"
+exe=$work/$top/inscribed-angle.exe
+
+# --- the program's resources --------------------------------------------------------------------
+
+e2e_check "the program is a 64-bit Windows GUI program" \
+  grep -q 'PE32+ executable (GUI) x86-64' <<<"$(file -b "$exe")"
+e2e_check "it carries an icon group" grep -q 'type=14' <<<"$(wrestool -l "$exe")"
+wrestool -x -t 14 "$exe" >"$E2E_DIR/icon.ico" 2>/dev/null
+icons=$(icotool -l "$E2E_DIR/icon.ico" 2>/dev/null)
+for size in 16 32 48 256; do
+  e2e_check "the icon has the ${size} x ${size} picture" \
+    grep -q -- "--width=$size --height=$size" <<<"$icons"
+done
+# The version resource's strings are UTF-16.
+version=$(wrestool -x --raw -t 16 "$exe" 2>/dev/null | iconv -f UTF-16LE -t UTF-8 2>/dev/null | tr -d '\0')
+e2e_check "its version information names the program" grep -q '円周角の定理' <<<"$version"
+expected_version=$(sed -E 's/^inscribed-angle-([0-9.]+)-windows-x64$/\1/' <<<"$top")
+e2e_check "and its version $expected_version" grep -q "$expected_version" <<<"$version"
+
+# --- the installer -----------------------------------------------------------------------------
+
+e2e_check "the installer is a 64-bit Windows program" grep -q 'PE32+' <<<"$(file -b "$installer")"
+unset DISPLAY
+wine_prepare_prefix
+user=$(ls "$WINEPREFIX/drive_c/users" | grep -vx Public | head -n 1)
+home=$WINEPREFIX/drive_c/users/$user
+target="$home/AppData/Local/Programs/円周角の定理"
+shortcut="$home/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/円周角の定理.lnk"
+uninstall_key='Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\InscribedAngle'
+# A run that failed half-way may have left an installation behind.
+rm -rf "$target" "$shortcut"
+
+e2e_check "the silent install (/S) succeeds without administrator rights" wine "$installer" /S
+wineserver -w
+for file in inscribed-angle.exe はじめに.txt Qt6Widgets.dll platforms/qwindows.dll \
+  translations/qtbase_ja.qm uninstall.exe; do
+  e2e_check "it installs $file under %LOCALAPPDATA%\\Programs\\円周角の定理" test -f "$target/$file"
+done
+e2e_check "every file of the zip is installed, and no other but the uninstaller" \
+  diff <(cd "$work/$top" && find . -type f | sort) \
+  <(cd "$target" && find . -type f ! -name uninstall.exe | sort)
+e2e_check "the Start menu has the entry 円周角の定理" test -f "$shortcut"
+e2e_check "the entry starts the installed program" \
+  grep -qa 'inscribed-angle.exe' "$shortcut"
+entry=$(grep -A12 -i "^\[$uninstall_key\]" "$WINEPREFIX/user.reg")
+# Wine's registry file writes each character beyond ASCII as \x and four hex digits.
+escaped=$(/usr/bin/python3 -c 'import sys; print("".join("\\x%04x" % ord(c) for c in sys.argv[1]))' 円周角の定理)
+e2e_check "Windows' list of programs names it" grep -qF "\"DisplayName\"=\"$escaped\"" <<<"$entry"
+e2e_check "with its uninstaller" grep -q '"UninstallString"=.*uninstall.exe' <<<"$entry"
+
+e2e_check "the silent uninstall succeeds" wine "$target/uninstall.exe" /S
+# The uninstaller runs on from a copy of itself; the server ends when it has finished.
+wineserver -w
+e2e_check "the uninstaller removes every installed file and the folder" test ! -e "$target"
+e2e_check "and the Start-menu entry" test ! -e "$shortcut"
+e2e_check "and the entry in Windows' list of programs" \
+  bash -c "! grep -qi '^\[$uninstall_key\]' '$WINEPREFIX/user.reg'"
+
+e2e_end
