@@ -36,6 +36,7 @@ public:
         listener_ = listener;
         owner_ = owner;
         view_ = view;
+        areaRevision_ = ~quint64{0};
     }
 
 protected:
@@ -47,19 +48,32 @@ protected:
             ++revision_;
             return;
         }
-        const QRegion before = area(view_);
+        const QRegion before = areaInView();
         apply();
         ++revision_;
-        listener_(owner_, before + area(view_));
+        listener_(owner_, before + areaInView());
     }
     void copyBaseFrom(const FigureObject& other) { visible_ = other.visible_; }
 
 private:
+    // A drag moves an object by several setters in a row; each one's area before is the
+    // area after the one before it.
+    const QRegion& areaInView()
+    {
+        if (areaRevision_ != revision_) {
+            areaInView_ = area(view_);
+            areaRevision_ = revision_;
+        }
+        return areaInView_;
+    }
+
     bool visible_ = true;
     quint64 revision_ = 0;
     ChangeListener listener_ = nullptr;
     void* owner_ = nullptr;
     QRect view_;
+    QRegion areaInView_;
+    quint64 areaRevision_ = ~quint64{0};
 };
 
 class LineObject final : public FigureObject
