@@ -6,7 +6,10 @@
 #include <QRegion>
 #include <QString>
 
+#include <memory>
+
 class QPainter;
+class QTextLayout;
 
 // Lightweight objects that float above the canvas's persistent image: lines, labels and
 // shapes. They are plain values with setters; each change asks the canvas to repaint the
@@ -130,12 +133,20 @@ public:
 
 private:
     void fitToCaption();
+    // The caption laid out for the painter's font and device, as drawText lays out one
+    // line; shaping it anew at every repaint cost more than the rest of the label.
+    const QTextLayout& captionLayout(const QPainter& painter) const;
 
     float left_, top_;
     QString caption_;
     QFont font_;
     QColor text_, back_;
     QSizeF size_;
+    bool plainCaption_ = true; // no character drawText would treat specially
+    mutable std::shared_ptr<QTextLayout> layout_;
+    mutable QFont layoutFont_;
+    mutable int layoutDpi_ = 0;
+    mutable Qt::LayoutDirection layoutDirection_ = Qt::LeftToRight;
 };
 
 class ShapeObject final : public FigureObject

@@ -538,6 +538,67 @@ private slots:
         QCOMPARE(part, expected);
     }
 
+    // A label keeps its caption laid out between repaints; what it paints must stay what
+    // drawText paints in its box, wherever the box lies and whatever device it lands on.
+    void labelPaintsAsDrawText_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QFont>("font");
+        QTest::addColumn<QPointF>("place");
+        QFont mincho(QStringLiteral("IPAPMincho"));
+        mincho.setPointSize(16);
+        mincho.setBold(true);
+        QFont gothic(QStringLiteral("IPAPGothic"));
+        gothic.setPointSize(9);
+        const QString captions[] = {QStringLiteral("Ｐ"), QStringLiteral("O"),
+                                    QStringLiteral("円周角 12.5"), QStringLiteral("a&b\tc"),
+                                    QStringLiteral("name ")};
+        const QPointF places[] = {{40, 30}, {40.25, 30.5}, {113.7f, 61.4f}, {-3.5f, 2.2f}};
+        for (const QString& caption : captions)
+            for (const QPointF& place : places) {
+                QTest::addRow("%s, mincho at %g,%g", qPrintable(caption), place.x(), place.y())
+                    << caption << mincho << place;
+                QTest::addRow("%s, gothic at %g,%g", qPrintable(caption), place.x(), place.y())
+                    << caption << gothic << place;
+            }
+    }
+    void labelPaintsAsDrawText()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QFont, font);
+        QFETCH(QPointF, place);
+        const LabelObject label(float(place.x()), float(place.y()), caption, font, Qt::blue,
+                                Qt::yellow);
+        // Twice on the same device, then on one of another resolution, through a painter
+        // moved as the window's backing store moves it.
+        for (const int dotsPerMetre : {3780, 3780, 5669}) {
+            const auto paint = [&](bool byLabel) {
+                QImage image(240, 120, QImage::Format_RGB32);
+                image.setDotsPerMeterX(dotsPerMetre);
+                image.setDotsPerMeterY(dotsPerMetre);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                painter.translate(16, 6);
+                if (byLabel) {
+                    label.paint(painter);
+                } else {
+                    painter.fillRect(label.bounds(), Qt::yellow);
+                    painter.setPen(Qt::blue);
+                    painter.setFont(font);
+                    painter.drawText(label.bounds(),
+                                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                                     caption);
+                }
+                return image;
+            };
+            const QImage expected = paint(false);
+            QImage blank = expected;
+            blank.fill(Qt::white);
+            QVERIFY2(expected != blank, "the caption paints nothing");
+            QCOMPARE(paint(true), expected);
+        }
+    }
+
     void figureObjectsDrawAboveTheImage()
     {
         Canvas canvas;
