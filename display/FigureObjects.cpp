@@ -129,7 +129,8 @@ void LabelObject::fitToCaption()
 
 const QTextLayout& LabelObject::captionLayout(const QPainter& painter) const
 {
-    const int dpi = painter.device() ? painter.device()->logicalDpiY() : 0;
+    const QPaintDevice* device = painter.device();
+    const QSize dpi = device ? QSize(device->logicalDpiX(), device->logicalDpiY()) : QSize();
     if (!layout_ || layoutFont_ != painter.font() || layoutDpi_ != dpi ||
         layoutDirection_ != painter.layoutDirection()) {
         auto layout = std::make_shared<QTextLayout>(caption_, painter.font(), painter.device());

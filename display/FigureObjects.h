@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QRectF>
 #include <QRegion>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -145,7 +146,7 @@ private:
     bool plainCaption_ = true; // no character drawText would treat specially
     mutable std::shared_ptr<QTextLayout> layout_;
     mutable QFont layoutFont_;
-    mutable int layoutDpi_ = 0;
+    mutable QSize layoutDpi_;
     mutable Qt::LayoutDirection layoutDirection_ = Qt::LeftToRight;
 };
 
