@@ -9,6 +9,9 @@
 #   ROUNDS=n (default 3)   rounds of every path; the figures are medians over rounds
 #   MOVES=n (default 1000) pointer moves per path
 #   STEP_SLEEP=s (0.004)   pause between moves, so that Qt does not merge them
+#   PERF_PATH=path PERF_OUT=file  also samples the program with perf record (Debian's linux-perf)
+#                          during that path of the first round, e.g. PERF_PATH=P_band_on;
+#                          that round's figures then include the sampling's cost
 # The last line of the output is
 #   move_cpu_ratio=<P, band on> move_cpu_ratio_band_off=<P, band off> handle_ratio=<handle>
 # Exits 77 when the X tools are missing (1 under CI=true), 1 when a run fails.
@@ -170,12 +173,23 @@ for ((round = 1; round <= rounds; round++)); do
     esac
     points=$work/points.${pointsOf[$path]}
     # Which goes first alternates from round to round, so a drift of the load cancels.
+    perfPid=
+    if [[ -n ${PERF_OUT:-} && ${PERF_PATH:-} == "$path" && $round == 1 ]]; then
+      perf record -e cpu-clock -F 20000 --call-graph dwarf,16384 -p "$programPid" -o "$PERF_OUT" \
+        >"$work/perf.log" 2>&1 &
+      perfPid=$!
+      sleep 0.5
+    fi
     if ((round % 2)); then
       own=$(measure "$programDisplay" "$programPid" "$points")
       bare=$(measure "$floorDisplay" "$floorPid" "$points")
     else
       bare=$(measure "$floorDisplay" "$floorPid" "$points")
       own=$(measure "$programDisplay" "$programPid" "$points")
+    fi
+    if [[ -n $perfPid ]]; then
+      kill -INT "$perfPid"
+      wait "$perfPid"
     fi
     case $path in
     memo)

@@ -4,7 +4,9 @@
 #include "PaintedArea.h"
 
 #include <QFontMetricsF>
+#include <QPaintDevice>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -117,6 +119,37 @@ void LabelObject::fitToCaption()
 {
     const QFontMetricsF metrics(font_);
     size_ = QSizeF(std::ceil(metrics.horizontalAdvance(caption_)), std::ceil(metrics.height()));
+    plainCaption_ =
+        !caption_.isEmpty() && std::all_of(caption_.begin(), caption_.end(), [](QChar c) {
+            return c.isPrint() && c != u'&' && c.category() != QChar::Separator_Line &&
+                   c.category() != QChar::Separator_Paragraph;
+        });
+    layout_.reset();
+}
+
+const QTextLayout& LabelObject::captionLayout(const QPainter& painter) const
+{
+    const QPaintDevice* device = painter.device();
+    const QSize dpi = device ? QSize(device->logicalDpiX(), device->logicalDpiY()) : QSize();
+    if (!layout_ || layoutFont_ != painter.font() || layoutDpi_ != dpi ||
+        layoutDirection_ != painter.layoutDirection()) {
+        auto layout = std::make_shared<QTextLayout>(caption_, painter.font(), painter.device());
+        QTextOption option;
+        option.setTextDirection(painter.layoutDirection());
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+        layout->endLayout();
+        layout_ = std::move(layout);
+        layoutFont_ = painter.font();
+        layoutDpi_ = dpi;
+        layoutDirection_ = painter.layoutDirection();
+    }
+    return *layout_;
 }
 
 void LabelObject::setLeft(float v)
@@ -160,7 +193,24 @@ void LabelObject::paintWith(QPainter& painter, QColor text, QColor back) const
         fillTextOutline(painter, QPointF(r.left(), top + metrics.ascent()), caption_);
         return;
     }
-    painter.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption_);
+    if (!plainCaption_) {
+        painter.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption_);
+        return;
+    }
+    // Placed as drawText places one line: at the left, centred on the line's own height,
+    // and clipped to the box when it does not fit.
+    const QTextLayout& layout = captionLayout(painter);
+    const QTextLine line = layout.lineAt(0);
+    const qreal height = line.ascent() + line.descent();
+    const QPointF at(r.left(), r.top() + (r.height() - height) / 2);
+    if (r.contains(QRectF(at, QSizeF(line.naturalTextWidth(), height)))) {
+        layout.draw(&painter, at);
+        return;
+    }
+    painter.save();
+    painter.setClipRect(r, Qt::IntersectClip);
+    layout.draw(&painter, at);
+    painter.restore();
 }
 
 ShapeObject::ShapeObject(Kind kind, float left, float top, float width, float height, QColor border,

@@ -4,9 +4,13 @@
 #include <QFont>
 #include <QRectF>
 #include <QRegion>
+#include <QSize>
 #include <QString>
 
+#include <memory>
+
 class QPainter;
+class QTextLayout;
 
 // Lightweight objects that float above the canvas's persistent image: lines, labels and
 // shapes. They are plain values with setters; each change asks the canvas to repaint the
@@ -36,6 +40,7 @@ public:
         listener_ = listener;
         owner_ = owner;
         view_ = view;
+        areaRevision_ = ~quint64{0};
     }
 
 protected:
@@ -47,19 +52,32 @@ protected:
             ++revision_;
             return;
         }
-        const QRegion before = area(view_);
+        const QRegion before = areaInView();
         apply();
         ++revision_;
-        listener_(owner_, before + area(view_));
+        listener_(owner_, before + areaInView());
     }
     void copyBaseFrom(const FigureObject& other) { visible_ = other.visible_; }
 
 private:
+    // A drag moves an object by several setters in a row; each one's area before is the
+    // area after the one before it.
+    const QRegion& areaInView()
+    {
+        if (areaRevision_ != revision_) {
+            areaInView_ = area(view_);
+            areaRevision_ = revision_;
+        }
+        return areaInView_;
+    }
+
     bool visible_ = true;
     quint64 revision_ = 0;
     ChangeListener listener_ = nullptr;
     void* owner_ = nullptr;
     QRect view_;
+    QRegion areaInView_;
+    quint64 areaRevision_ = ~quint64{0};
 };
 
 class LineObject final : public FigureObject
@@ -116,12 +134,20 @@ public:
 
 private:
     void fitToCaption();
+    // The caption laid out for the painter's font and device, as drawText lays out one
+    // line; shaping it anew at every repaint cost more than the rest of the label.
+    const QTextLayout& captionLayout(const QPainter& painter) const;
 
     float left_, top_;
     QString caption_;
     QFont font_;
     QColor text_, back_;
     QSizeF size_;
+    bool plainCaption_ = true; // no character drawText would treat specially
+    mutable std::shared_ptr<QTextLayout> layout_;
+    mutable QFont layoutFont_;
+    mutable QSize layoutDpi_;
+    mutable Qt::LayoutDirection layoutDirection_ = Qt::LeftToRight;
 };
 
 class ShapeObject final : public FigureObject

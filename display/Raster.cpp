@@ -81,6 +81,7 @@ Raster::~Raster()
 
 const QImage& Raster::image()
 {
+    settleClear();
     endPainting();
     return image_;
 }
@@ -107,12 +108,15 @@ void Raster::touched(const PaintedArea& area)
         return;
     dirty_.add(area);
     touched_.add(area);
+    if (keptOnImage_)
+        overKept_.add(area);
     if (listener_)
         listener_();
 }
 
 QRegion Raster::takeChanged()
 {
+    settleClear();
     endPainting();
     // A clear and a repainting of the same marks touch much and change little.
     const PaintedArea changed = differingArea(image_, taken_, touched_);
@@ -123,14 +127,37 @@ QRegion Raster::takeChanged()
 
 void Raster::clear()
 {
-    if (dirty_.isEmpty())
+    if (dirty_.isEmpty() || clearDeferred_)
         return;
     endPainting();
-    copyArea(background_, image_, dirty_);
-    touched_.add(dirty_);
-    dirty_.clear();
+    if (keptOnImage_) {
+        // A drag step clears and puts the kept painting back at once: its columns are
+        // left as they are until it is known whether it comes back.
+        PaintedArea rest = dirty_;
+        rest.remove(kept_.area);
+        copyArea(background_, image_, rest);
+        touched_.add(rest);
+        dirty_ = kept_.area;
+        clearDeferred_ = true;
+    } else {
+        copyArea(background_, image_, dirty_);
+        touched_.add(dirty_);
+        dirty_.clear();
+    }
     if (listener_)
         listener_();
+}
+
+void Raster::settleClear()
+{
+    if (!clearDeferred_)
+        return;
+    clearDeferred_ = false;
+    keptOnImage_ = false;
+    endPainting();
+    copyArea(background_, image_, kept_.area);
+    touched_.add(kept_.area);
+    dirty_.clear();
 }
 
 std::vector<double> Raster::keyWithSettings(const std::vector<double>& key) const
@@ -143,7 +170,7 @@ std::vector<double> Raster::keyWithSettings(const std::vector<double>& key) cons
 void Raster::paintCached(const std::vector<double>& key, const std::function<void()>& paint)
 {
     // Only on a clean image is what paint leaves a function of its key.
-    if (!dirty_.isEmpty()) {
+    if (!dirty_.isEmpty() && !clearDeferred_) {
         lastCleanKey_.clear();
         paint();
         return;
@@ -151,13 +178,24 @@ void Raster::paintCached(const std::vector<double>& key, const std::function<voi
     std::vector<double> full = keyWithSettings(key);
     if (!kept_.key.empty() && kept_.key == full) {
         endPainting();
-        copyArea(kept_.pixels, image_, kept_.area);
-        touched(kept_.area);
+        if (clearDeferred_) {
+            // Under a deferred clear the image holds the kept pixels but where painted since.
+            overKept_.intersect(kept_.area);
+            copyArea(kept_.pixels, image_, overKept_);
+            touched(overKept_);
+            clearDeferred_ = false;
+        } else {
+            copyArea(kept_.pixels, image_, kept_.area);
+            touched(kept_.area);
+        }
+        keptOnImage_ = true;
+        overKept_.clear();
         drawWidth_ = kept_.drawWidth;
         fillStyle_ = kept_.fillStyle;
         fillColor_ = kept_.fillColor;
         return;
     }
+    settleClear();
     paint();
     if (full != lastCleanKey_) {
         lastCleanKey_ = std::move(full);
@@ -175,6 +213,8 @@ void Raster::paintCached(const std::vector<double>& key, const std::function<voi
     kept_.drawWidth = drawWidth_;
     kept_.fillStyle = fillStyle_;
     kept_.fillColor = fillColor_;
+    keptOnImage_ = true;
+    overKept_.clear();
     lastCleanKey_.clear();
 }
 
@@ -186,6 +226,7 @@ void Raster::line(float x1, float y1, float x2, float y2, int color)
     const double margin = drawWidth_ + 2.0;
     if (!clipSegment(ax, ay, bx, by, -margin, -margin, width + margin, height + margin))
         return;
+    settleClear();
     QPen pen{QColor::fromRgb(paletteRgb(color))};
     pen.setWidth(drawWidth_);
     pen.setCapStyle(Qt::RoundCap);
@@ -203,6 +244,7 @@ void Raster::circle(float x, float y, float r, int color)
 {
     if (!finite({x, y, r}) || r < 0 || std::fabs(x) > 1e6 || std::fabs(y) > 1e6 || r > 1e6)
         return;
+    settleClear();
     QPen pen{QColor::fromRgb(paletteRgb(color))};
     pen.setWidth(drawWidth_);
     QPainter& p = painter();
@@ -220,6 +262,7 @@ void Raster::floodFill(int x, int y, int borderColor)
 {
     if (fillStyle_ != FillStyle::Solid)
         return;
+    settleClear();
     endPainting();
     if (filler_.fill(image_, QPoint(x, y), paletteRgb(borderColor), paletteRgb(fillColor_))
             .isEmpty())
@@ -232,10 +275,13 @@ void Raster::floodFill(int x, int y, int borderColor)
 
 void Raster::imageToBackground()
 {
+    settleClear();
     endPainting();
     background_ = image_.copy();
     // The image equals the new background, and a clear restores it.
     dirty_.clear();
     kept_ = Kept{};
+    keptOnImage_ = false;
+    overKept_.clear();
     lastCleanKey_.clear();
 }

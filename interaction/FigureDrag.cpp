@@ -1,7 +1,6 @@
 #include "FigureDrag.h"
 
 #include "AngleMarks.h"
-#include "AngleReadouts.h"
 #include "FigureLayout.h"
 #include "Geometry.h"
 #include "HitTest.h"
@@ -137,7 +136,8 @@ void FigureDrag::repaintAfterPointDrag()
 {
     if (!c_.Check3->isChecked())
         c_.raster.clear();
-    c_.readouts.showAngles();
+    // drawAngleMarks fills the read-outs first, from the arc-side test; filling them here
+    // as well only set them twice per step, to other values while P lies on the arc AB.
     c_.marks.drawAngleMarks();
 }
 

@@ -4,7 +4,6 @@
 #include "FigureState.h"
 
 class AngleMarks;
-class AngleReadouts;
 class FigureLayout;
 class QCheckBox;
 class Raster;
@@ -18,7 +17,6 @@ public:
         FigureState& state;
         Raster& raster;
         CanvasObjects& objects;
-        AngleReadouts& readouts;
         AngleMarks& marks;
         FigureLayout& layout;
         const QCheckBox* Check3; // nonClear: keep the marks of earlier steps

@@ -1,4 +1,5 @@
 #include "Canvas.h"
+#include "PaintedArea.h"
 #include "Palette.h"
 #include "Raster.h"
 
@@ -27,6 +28,15 @@ struct Operation {
     std::function<void(Raster&)> paint; // for the painting kinds
     std::vector<double> key;            // for FromClean
 };
+
+// The marked pixels, row by row.
+QRegion marked(const PaintedArea& area)
+{
+    QRegion rows;
+    area.forEachRun(
+        [&](int y, int left, int right) { rows += QRect(left, y, right - left + 1, 1); });
+    return rows;
+}
 
 Operation randomOperation(QRandomGenerator& random)
 {
@@ -150,12 +160,18 @@ private slots:
     void matchesPaintingFromNothing_data()
     {
         QTest::addColumn<quint32>("seed");
+        // Reading the image settles whatever the raster left for later, so some sequences
+        // look only at every third step and let operations follow one another unread.
+        QTest::addColumn<int>("lookEvery");
         for (quint32 seed = 1; seed <= 6; ++seed)
-            QTest::addRow("sequence %u", seed) << seed;
+            QTest::addRow("sequence %u", seed) << seed << 1;
+        for (quint32 seed = 7; seed <= 14; ++seed)
+            QTest::addRow("sequence %u, every third step read", seed) << seed << 3;
     }
     void matchesPaintingFromNothing()
     {
         QFETCH(quint32, seed);
+        QFETCH(int, lookEvery);
         QRandomGenerator random(seed);
         Raster raster;
         // What a widget shows if it repaints just the reported areas.
@@ -195,6 +211,8 @@ private slots:
             }
             history = beforeBackground;
             history.insert(history.end(), sinceClear.begin(), sinceClear.end());
+            if (step % lookEvery != lookEvery - 1)
+                continue;
 
             // The same picture painted from nothing, never cleared.
             Raster fresh;
@@ -219,6 +237,45 @@ private slots:
             painter.end();
             QCOMPARE(shown, raster.image());
         }
+    }
+
+    // A clear leaves the columns of the kept painting for later and puts back only those
+    // painted over since: both rest on taking one area's columns out of another's, or
+    // keeping only the shared ones.
+    void areaRemoveAndIntersect_data()
+    {
+        QTest::addColumn<QRect>("a");
+        QTest::addColumn<QRect>("b");
+        QTest::addColumn<QRegion>("removed");
+        QTest::addColumn<QRegion>("shared");
+        // Columns are 16 pixels wide: a covers columns 0 to 2 of rows 0 to 3.
+        const QRect a(0, 0, 48, 4);
+        QTest::newRow("overlapping")
+            << a << QRect(20, 2, 5, 8)
+            << (QRegion(0, 0, 48, 2) + QRegion(0, 2, 16, 2) + QRegion(32, 2, 16, 2))
+            << QRegion(16, 2, 16, 2);
+        QTest::newRow("apart") << a << QRect(100, 100, 10, 10) << QRegion(a) << QRegion();
+        QTest::newRow("the same") << a << a << QRegion() << QRegion(a);
+        QTest::newRow("inside the other")
+            << QRect(17, 1, 3, 1) << a << QRegion() << QRegion(16, 1, 16, 1);
+    }
+    void areaRemoveAndIntersect()
+    {
+        QFETCH(QRect, a);
+        QFETCH(QRect, b);
+        QFETCH(QRegion, removed);
+        QFETCH(QRegion, shared);
+        PaintedArea first(Raster::width, Raster::height), second(Raster::width, Raster::height);
+        first.addRect(a);
+        second.addRect(b);
+        PaintedArea without = first;
+        without.remove(second);
+        QVERIFY((marked(without) ^ removed).isEmpty());
+        QCOMPARE(without.isEmpty(), removed.isEmpty());
+        PaintedArea both = first;
+        both.intersect(second);
+        QVERIFY((marked(both) ^ shared).isEmpty());
+        QCOMPARE(both.isEmpty(), shared.isEmpty());
     }
 
     // A change is repainted where it happened: every pixel a line changes lies in the
@@ -479,6 +536,67 @@ private slots:
         canvas.render(painter, QRegion(QRect(300, 20, 120, 300)) + QRect(0, 590, 878, 40));
         painter.end();
         QCOMPARE(part, expected);
+    }
+
+    // A label keeps its caption laid out between repaints; what it paints must stay what
+    // drawText paints in its box, wherever the box lies and whatever device it lands on.
+    void labelPaintsAsDrawText_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QFont>("font");
+        QTest::addColumn<QPointF>("place");
+        QFont mincho(QStringLiteral("IPAPMincho"));
+        mincho.setPointSize(16);
+        mincho.setBold(true);
+        QFont gothic(QStringLiteral("IPAPGothic"));
+        gothic.setPointSize(9);
+        const QString captions[] = {QStringLiteral("Ｐ"), QStringLiteral("O"),
+                                    QStringLiteral("円周角 12.5"), QStringLiteral("a&b\tc"),
+                                    QStringLiteral("name ")};
+        const QPointF places[] = {{40, 30}, {40.25, 30.5}, {113.7f, 61.4f}, {-3.5f, 2.2f}};
+        for (const QString& caption : captions)
+            for (const QPointF& place : places) {
+                QTest::addRow("%s, mincho at %g,%g", qPrintable(caption), place.x(), place.y())
+                    << caption << mincho << place;
+                QTest::addRow("%s, gothic at %g,%g", qPrintable(caption), place.x(), place.y())
+                    << caption << gothic << place;
+            }
+    }
+    void labelPaintsAsDrawText()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QFont, font);
+        QFETCH(QPointF, place);
+        const LabelObject label(float(place.x()), float(place.y()), caption, font, Qt::blue,
+                                Qt::yellow);
+        // Twice on the same device, then on one of another resolution, through a painter
+        // moved as the window's backing store moves it.
+        for (const int dotsPerMetre : {3780, 3780, 5669}) {
+            const auto paint = [&](bool byLabel) {
+                QImage image(240, 120, QImage::Format_RGB32);
+                image.setDotsPerMeterX(dotsPerMetre);
+                image.setDotsPerMeterY(dotsPerMetre);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                painter.translate(16, 6);
+                if (byLabel) {
+                    label.paint(painter);
+                } else {
+                    painter.fillRect(label.bounds(), Qt::yellow);
+                    painter.setPen(Qt::blue);
+                    painter.setFont(font);
+                    painter.drawText(label.bounds(),
+                                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                                     caption);
+                }
+                return image;
+            };
+            const QImage expected = paint(false);
+            QImage blank = expected;
+            blank.fill(Qt::white);
+            QVERIFY2(expected != blank, "the caption paints nothing");
+            QCOMPARE(paint(true), expected);
+        }
     }
 
     void figureObjectsDrawAboveTheImage()
