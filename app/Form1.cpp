@@ -128,7 +128,7 @@ Form1::Form1(PrintDevices devices, QWidget* parent) : QWidget(parent), devices_(
     reset_ = std::make_unique<InitialScreenReset>(
         InitialScreenReset::Context{state_, c_, o_, *grid_, *layout_});
     drag_ = std::make_unique<FigureDrag>(
-        FigureDrag::Context{state_, raster, o_, *marks_, *layout_, c_.Check3});
+        FigureDrag::Context{state_, raster, o_, *readouts_, *marks_, *layout_, c_.Check3});
     keys_ = std::make_unique<FigureKeys>(FigureKeys::Context{state_, *drag_, keyMark_});
     PointerRouting::ToolHandlers tools{
         [this] { memo_->memoPointerDown(); },

@@ -1,6 +1,7 @@
 #include "FigureDrag.h"
 
 #include "AngleMarks.h"
+#include "AngleReadouts.h"
 #include "FigureLayout.h"
 #include "Geometry.h"
 #include "HitTest.h"
@@ -136,8 +137,7 @@ void FigureDrag::repaintAfterPointDrag()
 {
     if (!c_.Check3->isChecked())
         c_.raster.clear();
-    // drawAngleMarks fills the read-outs first, from the arc-side test; filling them here
-    // as well only set them twice per step, to other values while P lies on the arc AB.
+    c_.readouts.showAngles();
     c_.marks.drawAngleMarks();
 }
 

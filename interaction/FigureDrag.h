@@ -4,6 +4,7 @@
 #include "FigureState.h"
 
 class AngleMarks;
+class AngleReadouts;
 class FigureLayout;
 class QCheckBox;
 class Raster;
@@ -17,6 +18,7 @@ public:
         FigureState& state;
         Raster& raster;
         CanvasObjects& objects;
+        AngleReadouts& readouts;
         AngleMarks& marks;
         FigureLayout& layout;
         const QCheckBox* Check3; // nonClear: keep the marks of earlier steps
