@@ -86,7 +86,20 @@ escaped=$(/usr/bin/python3 -c 'import sys; print("".join("\\x%04x" % ord(c) for 
 e2e_check "Windows' list of programs names it" grep -qF "\"DisplayName\"=\"$escaped\"" <<<"$entry"
 e2e_check "with its uninstaller" grep -q '"UninstallString"=.*uninstall.exe' <<<"$entry"
 
-e2e_check "the silent uninstall succeeds" wine "$target/uninstall.exe" /S
+# Once, on a loaded 2-core machine with a new prefix, Wine ended the uninstaller at once
+# with a failure and no word, while every later run went through; so a failed start is
+# said and tried once more, and only a second failure fails the check.
+uninstall() {
+  local status
+  wine "$target/uninstall.exe" /S && return 0
+  status=$?
+  echo "note - the uninstaller's first start ended with status $status; started it again" \
+    >"$E2E_DIR/uninstall.note"
+  wineserver -w
+  wine "$target/uninstall.exe" /S
+}
+e2e_check "the silent uninstall succeeds" uninstall
+[[ -f $E2E_DIR/uninstall.note ]] && cat "$E2E_DIR/uninstall.note"
 # The uninstaller runs on from a copy of itself; the server ends when it has finished.
 wineserver -w
 e2e_check "the uninstaller removes every installed file and the folder" test ! -e "$target"
