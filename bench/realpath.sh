@@ -37,11 +37,16 @@ for binary in "$program" "$floor"; do
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/realpath.XXXXXX")
-pids=()
+# The servers and windows are started in command substitutions, whose subshells cannot set
+# the script's variables; they write their process ids into this file instead.
+started=$work/started.pids
 cleanup() {
-  local pid
+  local pid i pids=()
+  [[ -f $started ]] && mapfile -t pids <"$started"
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+  for pid in "${pids[@]}"; do
+    for ((i = 0; i < 100; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -51,7 +56,7 @@ startDisplay() {
   local file=$work/display.$1 number= i
   : >"$file"
   Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$file" >"$work/xvfb.$1.log" 2>&1 &
-  pids+=($!)
+  echo $! >>"$started"
   for ((i = 0; i < 100; i++)); do
     read -r number <"$file" && [[ -n $number ]] && break
     number=
@@ -69,7 +74,7 @@ startWindow() {
   env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY="$display" XDG_RUNTIME_DIR="$work/runtime.$name" \
     HOME="$work/home.$name" CUPS_SERVER="$work/no-cups" LC_ALL=C.UTF-8 "$@" >"$work/$name.log" 2>&1 &
   local pid=$!
-  pids+=($pid)
+  echo "$pid" >>"$started"
   for ((i = 0; i < 200; i++)); do
     if [[ -n $(DISPLAY=$display xdotool search --all --onlyvisible --pid "$pid" --name . 2>/dev/null) ]]; then
       echo "$pid"
