@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -46,19 +47,20 @@ Canvas::Canvas(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("gamen"));
     raster_.setChangeListener([this] { scheduleRepaint(); });
+    frameTimer_.setSingleShot(true);
+    frameTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&frameTimer_, &QTimer::timeout, this, &Canvas::requestRepaint);
 }
 
 Canvas::~Canvas() = default;
 
 FigureObject* Canvas::insert(std::unique_ptr<FigureObject> object, size_t index)
 {
-    object->setChangeListener(&Canvas::objectChanged, this, rect());
     FigureObject* raw = object.get();
     objects_.insert(objects_.begin() +
                         static_cast<std::ptrdiff_t>(std::min(index, objects_.size())),
                     std::move(object));
-    if (raw->visible())
-        objectChanged(this, raw->area(rect()));
+    raw->setChangeListener(&Canvas::objectChanged, this, rect());
     return raw;
 }
 
@@ -69,31 +71,52 @@ size_t Canvas::indexOf(const FigureObject* object) const
     return static_cast<size_t>(it - objects_.begin());
 }
 
-void Canvas::objectChanged(void* canvas, const QRegion& area)
+void Canvas::objectChanged(void* canvas, FigureObject* object)
 {
-    if (area.isEmpty())
-        return;
     auto* self = static_cast<Canvas*>(canvas);
-    self->pending_ += area;
+    self->changed_.push_back(object);
     self->scheduleRepaint();
 }
 
 void Canvas::scheduleRepaint()
 {
-    // A handler changes many things; the widget is asked to repaint once, after it.
+    // A handler changes many things; the widget is asked to repaint once, after it. A
+    // pointer reports several moves in one frame of the screen, which shows one of them:
+    // within a frame of the last request the next waits for the frame's end.
     if (repaintScheduled_)
         return;
     repaintScheduled_ = true;
-    QMetaObject::invokeMethod(this, &Canvas::requestRepaint, Qt::QueuedConnection);
+    const qint64 wait =
+        sinceRequest_.isValid() ? frameNanoseconds() - sinceRequest_.nsecsElapsed() : 0;
+    if (wait <= 0)
+        QMetaObject::invokeMethod(this, &Canvas::requestRepaint, Qt::QueuedConnection);
+    else
+        frameTimer_.start(int((wait + 999'999) / 1'000'000));
+}
+
+qint64 Canvas::frameNanoseconds() const
+{
+    const QScreen* shown = screen();
+    double rate = shown ? shown->refreshRate() : 0;
+    if (!(rate >= 24 && rate <= 500))
+        rate = 60;
+    return qint64(1e9 / rate);
 }
 
 void Canvas::requestRepaint()
 {
     repaintScheduled_ = false;
-    const QRegion area = pending_ + raster_.takeChanged();
-    pending_ = QRegion();
+    frameTimer_.stop();
+    sinceRequest_.start();
+    QRegion area = raster_.takeChanged() + paintedAhead_;
+    paintedAhead_ = QRegion();
+    for (FigureObject* object : changed_)
+        area += object->takeRepaintArea();
+    changed_.clear();
+    // At once: a change made between this request and a later repaint would be shown
+    // there before it is reported.
     if (!area.isEmpty())
-        update(area);
+        repaint(area);
 }
 
 void Canvas::render(QPainter& painter, const QRect& area, const LabelObject* legible)
@@ -119,6 +142,12 @@ void Canvas::paintEvent(QPaintEvent* event)
     // Qt clips the painter to the event's region.
     QPainter painter(this);
     paintArea(painter, event->region(), nullptr);
+    // An exposure between repaint requests shows changes not yet reported; if they are
+    // undone before the next request, that request finds nothing to repaint there.
+    if (raster_.changedSinceTaken() || !changed_.empty()) {
+        paintedAhead_ += event->region();
+        scheduleRepaint();
+    }
 }
 
 void Canvas::paintArea(QPainter& painter, const QRegion& area, const LabelObject* legible)

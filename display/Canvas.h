@@ -3,7 +3,9 @@
 #include "FigureObjects.h"
 #include "Raster.h"
 
+#include <QElapsedTimer>
 #include <QRegion>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -42,6 +44,9 @@ public:
     void render(QPainter& painter, const QRect& area, const LabelObject* legible = nullptr);
     void render(QPainter& painter, const QRegion& area, const LabelObject* legible = nullptr);
 
+    // A repaint request waits for the end of the screen's frame.
+    bool repaintPending() const { return repaintScheduled_; }
+
 signals:
     void pointerDown(int button, float x, float y);
     void pointerMove(int buttons, float x, float y);
@@ -61,14 +66,19 @@ protected:
 private:
     FigureObject* insert(std::unique_ptr<FigureObject> object, size_t index);
     size_t indexOf(const FigureObject* object) const;
-    static void objectChanged(void* canvas, const QRegion& area);
+    static void objectChanged(void* canvas, FigureObject* object);
     void scheduleRepaint();
     void requestRepaint();
+    qint64 frameNanoseconds() const;
     // The image, then the objects, within area; painter is clipped to it already.
     void paintArea(QPainter& painter, const QRegion& area, const LabelObject* legible);
 
     Raster raster_;
     std::vector<std::unique_ptr<FigureObject>> objects_;
-    QRegion pending_; // covered by objects that changed since the last request
+    std::vector<FigureObject*> changed_; // since the last repaint request
+    // Painted, between requests, with changes no request has reported yet.
+    QRegion paintedAhead_;
     bool repaintScheduled_ = false;
+    QElapsedTimer sinceRequest_; // since the last repaint request
+    QTimer frameTimer_;          // the next request, when the last was within this frame
 };

@@ -32,8 +32,16 @@ void FigureObject::setVisible(bool visible)
         return;
     visible_ = visible;
     ++revision_;
-    if (listener_)
-        listener_(owner_, area(view_));
+    changed();
+}
+
+QRegion FigureObject::takeRepaintArea()
+{
+    reported_ = false;
+    QRegion now = visible_ ? area(view_) : QRegion();
+    QRegion repaint = shownArea_ + now;
+    shownArea_ = std::move(now);
+    return repaint;
 }
 
 QRegion FigureObject::area(const QRect& view) const

@@ -13,8 +13,9 @@ class QPainter;
 class QTextLayout;
 
 // Lightweight objects that float above the canvas's persistent image: lines, labels and
-// shapes. They are plain values with setters; each change asks the canvas to repaint the
-// area the object covered before and covers now. Clearing the image never touches them.
+// shapes. They are plain values with setters; a change tells the canvas, which repaints the
+// area the object covered when last shown and covers now. Clearing the image never touches
+// them.
 class FigureObject
 {
 public:
@@ -32,43 +33,39 @@ public:
     // Changes whenever what the object paints may change.
     quint64 revision() const { return revision_; }
 
-    // Where to report changes, and the pixels of the owner's view; set by the canvas that
-    // holds the object.
-    using ChangeListener = void (*)(void* owner, const QRegion& area);
+    // Where to report the first change after a repaint, and the pixels of the owner's view;
+    // set by the canvas that holds the object.
+    using ChangeListener = void (*)(void* owner, FigureObject* object);
     void setChangeListener(ChangeListener listener, void* owner, const QRect& view)
     {
         listener_ = listener;
         owner_ = owner;
         view_ = view;
-        areaRevision_ = ~quint64{0};
+        shownArea_ = QRegion();
+        changed();
     }
+    // What the canvas must repaint for the changes since the last call: the area covered
+    // then and the area covered now. A drag moves an object by several setters in a row,
+    // and a frame shows several drag steps, so the area is found once per repaint.
+    QRegion takeRepaintArea();
 
 protected:
-    // Wraps a change of geometry or look: repaints the old and the new area.
+    // Wraps a change of geometry or look.
     template <class Change> void change(Change&& apply)
     {
-        if (!visible_ || !listener_) {
-            apply();
-            ++revision_;
-            return;
-        }
-        const QRegion before = areaInView();
         apply();
         ++revision_;
-        listener_(owner_, before + areaInView());
+        changed();
     }
     void copyBaseFrom(const FigureObject& other) { visible_ = other.visible_; }
 
 private:
-    // A drag moves an object by several setters in a row; each one's area before is the
-    // area after the one before it.
-    const QRegion& areaInView()
+    void changed()
     {
-        if (areaRevision_ != revision_) {
-            areaInView_ = area(view_);
-            areaRevision_ = revision_;
+        if (listener_ && !reported_) {
+            reported_ = true;
+            listener_(owner_, this);
         }
-        return areaInView_;
     }
 
     bool visible_ = true;
@@ -76,8 +73,8 @@ private:
     ChangeListener listener_ = nullptr;
     void* owner_ = nullptr;
     QRect view_;
-    QRegion areaInView_;
-    quint64 areaRevision_ = ~quint64{0};
+    QRegion shownArea_; // as at the last takeRepaintArea
+    bool reported_ = false;
 };
 
 class LineObject final : public FigureObject

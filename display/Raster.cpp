@@ -81,6 +81,7 @@ Raster::~Raster()
 
 const QImage& Raster::image()
 {
+    paintRecorded();
     settleClear();
     endPainting();
     return image_;
@@ -102,6 +103,61 @@ void Raster::endPainting()
     painter_.reset();
 }
 
+Raster::Operation& Raster::record(Operation::Kind kind)
+{
+    // Nothing reads the image while a handler paints much into it, a memo stroke say;
+    // the recording stays short all the same.
+    if (recorded_.size() >= 4096 && recordingCached_ == 0)
+        paintRecorded();
+    Operation& operation = recorded_.emplace_back();
+    operation.kind = kind;
+    operation.drawWidth = drawWidth_;
+    operation.fillColor = fillColor_;
+    if (listener_)
+        listener_();
+    return operation;
+}
+
+void Raster::paintRecorded()
+{
+    if (recorded_.empty())
+        return;
+    std::vector<Operation> operations;
+    operations.swap(recorded_);
+    paint(operations, 0, operations.size());
+    operations.clear();
+    recorded_.swap(operations); // keeps its capacity
+    cachedKeys_.clear();
+}
+
+void Raster::paint(const std::vector<Operation>& operations, size_t begin, size_t end)
+{
+    using Kind = Operation::Kind;
+    for (size_t i = begin; i < end; ++i) {
+        const Operation& operation = operations[i];
+        switch (operation.kind) {
+        case Kind::Clear:
+            clearNow();
+            break;
+        case Kind::Line:
+            lineNow(operation);
+            break;
+        case Kind::Circle:
+            circleNow(operation);
+            break;
+        case Kind::FloodFill:
+            floodFillNow(operation);
+            break;
+        case Kind::BeginCached:
+            paintCachedNow(operations, i);
+            i = operation.end;
+            break;
+        case Kind::EndCached:
+            break;
+        }
+    }
+}
+
 void Raster::touched(const PaintedArea& area)
 {
     if (area.isEmpty())
@@ -110,12 +166,11 @@ void Raster::touched(const PaintedArea& area)
     touched_.add(area);
     if (keptOnImage_)
         overKept_.add(area);
-    if (listener_)
-        listener_();
 }
 
 QRegion Raster::takeChanged()
 {
+    paintRecorded();
     settleClear();
     endPainting();
     // A clear and a repainting of the same marks touch much and change little.
@@ -126,6 +181,17 @@ QRegion Raster::takeChanged()
 }
 
 void Raster::clear()
+{
+    // The clear leaves the background alone on the image, so what was recorded since it
+    // was last painted need not be painted at all.
+    if (recordingCached_ == 0) {
+        recorded_.clear();
+        cachedKeys_.clear();
+    }
+    record(Operation::Kind::Clear);
+}
+
+void Raster::clearNow()
 {
     if (dirty_.isEmpty() || clearDeferred_)
         return;
@@ -144,8 +210,6 @@ void Raster::clear()
         touched_.add(dirty_);
         dirty_.clear();
     }
-    if (listener_)
-        listener_();
 }
 
 void Raster::settleClear()
@@ -169,14 +233,28 @@ std::vector<double> Raster::keyWithSettings(const std::vector<double>& key) cons
 
 void Raster::paintCached(const std::vector<double>& key, const std::function<void()>& paint)
 {
-    // Only on a clean image is what paint leaves a function of its key.
+    Operation& open = record(Operation::Kind::BeginCached);
+    const size_t begin = recorded_.size() - 1; // record may have painted what came before
+    open.cached = cachedKeys_.size();
+    cachedKeys_.push_back(keyWithSettings(key));
+    ++recordingCached_;
+    paint();
+    --recordingCached_;
+    recorded_[begin].end = recorded_.size();
+    record(Operation::Kind::EndCached);
+}
+
+void Raster::paintCachedNow(const std::vector<Operation>& operations, size_t begin)
+{
+    const Operation& open = operations[begin];
+    // Only on a clean image is what the painting leaves a function of its key.
     if (!dirty_.isEmpty() && !clearDeferred_) {
         lastCleanKey_.clear();
-        paint();
+        paint(operations, begin + 1, open.end);
         return;
     }
-    std::vector<double> full = keyWithSettings(key);
-    if (!kept_.key.empty() && kept_.key == full) {
+    const std::vector<double>& key = cachedKeys_[open.cached];
+    if (!kept_.key.empty() && kept_.key == key) {
         endPainting();
         if (clearDeferred_) {
             // Under a deferred clear the image holds the kept pixels but where painted since.
@@ -190,29 +268,23 @@ void Raster::paintCached(const std::vector<double>& key, const std::function<voi
         }
         keptOnImage_ = true;
         overKept_.clear();
-        drawWidth_ = kept_.drawWidth;
-        fillStyle_ = kept_.fillStyle;
-        fillColor_ = kept_.fillColor;
         return;
     }
     settleClear();
-    paint();
-    if (full != lastCleanKey_) {
-        lastCleanKey_ = std::move(full);
+    paint(operations, begin + 1, open.end);
+    if (key != lastCleanKey_) {
+        lastCleanKey_ = key;
         return;
     }
     // The second time in a row: likely to come again, so keep it.
     endPainting();
     if (kept_.pixels.isNull())
         kept_.pixels = QImage(width, height, QImage::Format_RGB32);
-    // Everything else paint touched came out as the background.
+    // Everything else the painting touched came out as the background.
     dirty_ = differingArea(image_, background_, dirty_);
     kept_.area = dirty_;
     copyArea(image_, kept_.pixels, kept_.area);
-    kept_.key = std::move(full);
-    kept_.drawWidth = drawWidth_;
-    kept_.fillStyle = fillStyle_;
-    kept_.fillColor = fillColor_;
+    kept_.key = key;
     keptOnImage_ = true;
     overKept_.clear();
     lastCleanKey_.clear();
@@ -220,15 +292,25 @@ void Raster::paintCached(const std::vector<double>& key, const std::function<voi
 
 void Raster::line(float x1, float y1, float x2, float y2, int color)
 {
-    double ax = x1, ay = y1, bx = x2, by = y2;
+    Operation& line = record(Operation::Kind::Line);
+    line.x1 = x1;
+    line.y1 = y1;
+    line.x2 = x2;
+    line.y2 = y2;
+    line.color = color;
+}
+
+void Raster::lineNow(const Operation& line)
+{
+    double ax = line.x1, ay = line.y1, bx = line.x2, by = line.y2;
     if (!finite({ax, ay, bx, by}))
         return;
-    const double margin = drawWidth_ + 2.0;
+    const double margin = line.drawWidth + 2.0;
     if (!clipSegment(ax, ay, bx, by, -margin, -margin, width + margin, height + margin))
         return;
     settleClear();
-    QPen pen{QColor::fromRgb(paletteRgb(color))};
-    pen.setWidth(drawWidth_);
+    QPen pen{QColor::fromRgb(paletteRgb(line.color))};
+    pen.setWidth(line.drawWidth);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     QPainter& p = painter();
@@ -236,25 +318,35 @@ void Raster::line(float x1, float y1, float x2, float y2, int color)
     p.drawLine(QPointF(ax, ay), QPointF(bx, by));
     // The pen reaches half its width from the segment, and the painter rounds.
     marks_.clear();
-    marks_.addSegment(ax, ay, bx, by, drawWidth_ / 2.0 + 2);
+    marks_.addSegment(ax, ay, bx, by, line.drawWidth / 2.0 + 2);
     touched(marks_);
 }
 
 void Raster::circle(float x, float y, float r, int color)
 {
+    Operation& circle = record(Operation::Kind::Circle);
+    circle.x1 = x;
+    circle.y1 = y;
+    circle.x2 = r;
+    circle.color = color;
+}
+
+void Raster::circleNow(const Operation& circle)
+{
+    const double x = circle.x1, y = circle.y1, r = circle.x2;
     if (!finite({x, y, r}) || r < 0 || std::fabs(x) > 1e6 || std::fabs(y) > 1e6 || r > 1e6)
         return;
     settleClear();
-    QPen pen{QColor::fromRgb(paletteRgb(color))};
-    pen.setWidth(drawWidth_);
+    QPen pen{QColor::fromRgb(paletteRgb(circle.color))};
+    pen.setWidth(circle.drawWidth);
     QPainter& p = painter();
     p.setPen(pen);
     p.setBrush(Qt::NoBrush); // areas come only from flood fills
-    p.drawEllipse(QPointF(x, y), static_cast<double>(r), static_cast<double>(r));
+    p.drawEllipse(QPointF(x, y), r, r);
     // The pen reaches half its width either side of the outline, and the painter rounds
     // and flattens the curve by less than a thousandth of the radius.
     marks_.clear();
-    marks_.addRing(x, y, r, drawWidth_ / 2.0 + 2 + r / 1000.0);
+    marks_.addRing(x, y, r, circle.drawWidth / 2.0 + 2 + r / 1000.0);
     touched(marks_);
 }
 
@@ -262,10 +354,18 @@ void Raster::floodFill(int x, int y, int borderColor)
 {
     if (fillStyle_ != FillStyle::Solid)
         return;
+    Operation& fill = record(Operation::Kind::FloodFill);
+    fill.x1 = x;
+    fill.y1 = y;
+    fill.color = borderColor;
+}
+
+void Raster::floodFillNow(const Operation& fill)
+{
     settleClear();
     endPainting();
-    if (filler_.fill(image_, QPoint(x, y), paletteRgb(borderColor), paletteRgb(fillColor_))
-            .isEmpty())
+    const QPoint seed(int(fill.x1), int(fill.y1));
+    if (filler_.fill(image_, seed, paletteRgb(fill.color), paletteRgb(fill.fillColor)).isEmpty())
         return;
     marks_.clear();
     for (const FloodFiller::Span& span : filler_.spans())
@@ -275,6 +375,7 @@ void Raster::floodFill(int x, int y, int borderColor)
 
 void Raster::imageToBackground()
 {
+    paintRecorded();
     settleClear();
     endPainting();
     background_ = image_.copy();

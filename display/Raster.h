@@ -15,8 +15,11 @@
 // lines and circle outlines in palette colours with one draw width, flood fill, clear
 // back to the background picture. Nothing is antialiased; colours are exact.
 //
-// Every operation records the area it touched, so that a clear copies back only what was
-// painted since, and the widget repaints only what changed.
+// The operations are recorded and painted when the image is next read: a pointer reports
+// several moves per frame of the screen, and a drag clears and paints its marks again at
+// each, so a clear drops what was recorded since the image was last read. Every painting
+// notes the area it touched, so that a clear copies back only what was painted since, and
+// the widget repaints only what changed.
 class Raster
 {
 public:
@@ -30,7 +33,7 @@ public:
     Raster(const Raster&) = delete;
     Raster& operator=(const Raster&) = delete;
 
-    // The persistent image as painted so far.
+    // The persistent image with every operation so far painted.
     const QImage& image();
     const QImage& background() const { return background_; }
 
@@ -56,23 +59,45 @@ public:
     void setForeColor(int color) { foreColor_ = color; }
     void setFontSize(double points) { fontSize_ = points; }
 
-    // Called whenever the image is touched, so the widget can ask what changed
-    // (takeChanged) once the handler has returned.
+    // Called at every operation, so the widget can ask what changed (takeChanged) once the
+    // handler has returned.
     void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
     // Where the image differs from what it was at the last call.
     QRegion takeChanged();
+    // Whether the image may differ from what takeChanged last saw.
+    bool changedSinceTaken() const { return !recorded_.empty() || !touched_.isEmpty(); }
 
 private:
-    // What a painting from a clean image left: where it differs from the background, its
-    // pixels there, and the settings.
+    // An operation as recorded, with the settings it was given.
+    struct Operation {
+        enum class Kind : unsigned char { Clear, Line, Circle, FloodFill, BeginCached, EndCached };
+        Kind kind = Kind::Clear;
+        // A line's ends; a circle's centre and radius in x1, y1, x2; a fill's seed.
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        int color = 0; // of the line or the circle; a fill's border colour
+        int drawWidth = 1;
+        int fillColor = 0;
+        size_t cached = 0; // BeginCached: its key in cachedKeys_ and the index of its end
+        size_t end = 0;
+    };
+
+    // What a painting from a clean image left: where it differs from the background, and
+    // its pixels there.
     struct Kept {
         std::vector<double> key; // the settings it started with, then the caller's key
         PaintedArea area{width, height};
         QImage pixels; // meaningful in area only
-        int drawWidth = 1;
-        FillStyle fillStyle = FillStyle::Transparent;
-        int fillColor = 0;
     };
+
+    Operation& record(Operation::Kind kind);
+    // Paints what was recorded, in order.
+    void paintRecorded();
+    void paint(const std::vector<Operation>& operations, size_t begin, size_t end);
+    void paintCachedNow(const std::vector<Operation>& operations, size_t begin);
+    void clearNow();
+    void lineNow(const Operation& line);
+    void circleNow(const Operation& circle);
+    void floodFillNow(const Operation& fill);
 
     QPainter& painter();
     void endPainting();
@@ -84,6 +109,9 @@ private:
     QImage image_;
     QImage background_; // all white until a print makes the image the background
     QImage taken_;      // the image as takeChanged last saw it
+    std::vector<Operation> recorded_;
+    std::vector<std::vector<double>> cachedKeys_;
+    int recordingCached_ = 0; // inside paintCached's paint
     std::unique_ptr<QPainter> painter_;
     FloodFiller filler_;
     PaintedArea dirty_{width, height};   // outside it the image equals the background

@@ -9,6 +9,7 @@
 #include "PointerRouting.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
@@ -337,7 +338,12 @@ private slots:
         const FigureState& s = form.state();
         PointerRouting& r = form.pointerRouting();
         const auto onScreen = [&] {
-            // The repaint request is queued by the handler, the repaint by the request.
+            // The repaint request is queued by the handler, or waits for the end of the
+            // frame; the repaint is queued by the request.
+            QElapsedTimer waited;
+            waited.start();
+            while (canvas->repaintPending() && waited.elapsed() < 5000)
+                QTest::qWait(2);
             for (int round = 0; round < 3; ++round)
                 QCoreApplication::processEvents();
             return form.screen()

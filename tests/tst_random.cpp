@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -281,9 +282,13 @@ private:
     // image: an area a change failed to repaint shows as stale.
     void checkScreen()
     {
+        Canvas* canvas = form_.controls().gamen;
+        QElapsedTimer waited; // the repaint request waits for the end of the frame
+        waited.start();
+        while (canvas->repaintPending() && waited.elapsed() < 5000)
+            QTest::qWait(2);
         for (int pass = 0; pass < 3; ++pass)
             QCoreApplication::processEvents(); // the repaint request, then the repaint
-        Canvas* canvas = form_.controls().gamen;
         QWidget* window = canvas->window();
         const QPoint at = canvas->mapTo(window, QPoint(0, 0));
         const QImage shown =
