@@ -1,11 +1,23 @@
 #include "WindowOps.h"
 
 #include <QAbstractButton>
+#include <QHash>
 #include <QLabel>
+
+#include <memory>
 
 namespace
 {
 constexpr const char* autoSizeProperty = "autoSize";
+
+// The sizes an auto-sized label took for its captions, in its font: a read-out shows a few
+// hundred captions and is set twice at every drag step, and measuring a caption costs more
+// than the rest of setting it.
+struct FittedSizes {
+    QFont font;
+    int dpi = 0;
+    QHash<QString, QSize> sizes;
+};
 constexpr const char* spokenCaptionProperty = "spokenCaption";
 
 void nameBySpokenCaption(QLabel* label)
@@ -18,9 +30,8 @@ void nameBySpokenCaption(QLabel* label)
         label->setAccessibleName(name);
 }
 
-void fitToText(QLabel* label)
+void fitToSize(QLabel* label, QSize fitted)
 {
-    const QSize fitted = label->sizeHint();
     QRect g = label->geometry();
     if (label->alignment() & Qt::AlignRight)
         g.setLeft(g.right() + 1 - fitted.width());
@@ -28,6 +39,24 @@ void fitToText(QLabel* label)
         g.setWidth(fitted.width());
     g.setHeight(fitted.height());
     label->setGeometry(g);
+}
+
+void fitToText(QLabel* label, FittedSizes& fitted)
+{
+    if (fitted.font != label->font() || fitted.dpi != label->logicalDpiY()) {
+        fitted.font = label->font();
+        fitted.dpi = label->logicalDpiY();
+        fitted.sizes.clear();
+    }
+    auto known = fitted.sizes.constFind(label->text());
+    if (known == fitted.sizes.constEnd())
+        known = fitted.sizes.insert(label->text(), label->sizeHint());
+    fitToSize(label, *known);
+}
+
+std::shared_ptr<FittedSizes> fittedSizesOf(const QLabel* label)
+{
+    return label->property(autoSizeProperty).value<std::shared_ptr<FittedSizes>>();
 }
 } // namespace
 
@@ -54,14 +83,15 @@ void setCaption(QLabel* label, const QString& caption)
         return;
     label->setText(caption);
     nameBySpokenCaption(label);
-    if (label->property(autoSizeProperty).toBool())
-        fitToText(label);
+    if (const auto fitted = fittedSizesOf(label))
+        fitToText(label, *fitted);
 }
 
 void setAutoSize(QLabel* label)
 {
-    label->setProperty(autoSizeProperty, true);
-    fitToText(label);
+    auto fitted = std::make_shared<FittedSizes>();
+    label->setProperty(autoSizeProperty, QVariant::fromValue(fitted));
+    fitToText(label, *fitted);
 }
 
 void setSpokenCaption(QLabel* label, const QString& format)
