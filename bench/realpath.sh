@@ -94,14 +94,16 @@ programPid=$(startWindow "$programDisplay" program "$program") || exit 1
 floorPid=$(startWindow "$floorDisplay" floor "$floor") || exit 1
 sleep 0.5
 
-# CPU time of a process over all its threads, in clock ticks (utime + stime).
-cpuTicks() {
-  local stat
-  stat=$(<"/proc/$1/stat") || { echo "realpath: process $1 has ended" >&2; exit 1; }
-  stat=${stat##*) }
-  read -r -a f <<<"$stat"
-  # Fields 14 and 15 of the whole line are the 12th and 13th after the command name.
-  echo $((f[11] + f[12]))
+# CPU time of a process over all its threads, in nanoseconds: the run time the scheduler
+# counts for each thread (schedstat), which clock ticks would round to 10 ms.
+cpuNanoseconds() {
+  local task ns rest total=0
+  [[ -d /proc/$1/task ]] || { echo "realpath: process $1 has ended" >&2; exit 1; }
+  for task in /proc/"$1"/task/*/schedstat; do
+    read -r ns rest <"$task" 2>/dev/null || continue
+    total=$((total + ns))
+  done
+  echo "$total"
 }
 
 # Screen points of a path, one "x y" a line, with repeated points dropped (X sends no move
@@ -152,11 +154,11 @@ measure() {
   local display=$1 pid=$2 points=$3 before after count
   count=$(($(wc -l <"$points") - 1))
   sleep 0.3
-  before=$(cpuTicks "$pid")
+  before=$(cpuNanoseconds "$pid")
   drag "$display" "$points"
   sleep 0.3
-  after=$(cpuTicks "$pid")
-  awk -v t="$((after - before))" -v hz="$(getconf CLK_TCK)" -v n="$count" 'BEGIN { printf "%.4f", t * 1000 / hz / n }'
+  after=$(cpuNanoseconds "$pid")
+  awk -v t="$((after - before))" -v n="$count" 'BEGIN { printf "%.4f", t / 1e6 / n }'
 }
 
 paths=(P_band_off P_band_on A_across_0 handle memo)

@@ -67,31 +67,6 @@ void PaintedArea::add(const PaintedArea& other)
     empty_ = false;
 }
 
-void PaintedArea::remove(const PaintedArea& other)
-{
-    if (empty_ || other.empty_)
-        return;
-    bool any = false;
-    for (size_t y = 0; y < rows_.size(); ++y) {
-        if (y < other.rows_.size())
-            rows_[y] &= ~other.rows_[y];
-        any = any || rows_[y];
-    }
-    empty_ = !any;
-}
-
-void PaintedArea::intersect(const PaintedArea& other)
-{
-    if (empty_)
-        return;
-    bool any = false;
-    for (size_t y = 0; y < rows_.size(); ++y) {
-        rows_[y] &= y < other.rows_.size() ? other.rows_[y] : 0;
-        any = any || rows_[y];
-    }
-    empty_ = !any;
-}
-
 void PaintedArea::markColumns(int y, double left, double right)
 {
     if (y < 0 || y >= height_ || right < 0 || left > width_ - 1 || left > right)

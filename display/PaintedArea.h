@@ -22,9 +22,6 @@ public:
     bool isEmpty() const { return empty_; }
     void clear();
     void add(const PaintedArea& other);
-    // Keeps only the columns that other does not mark, or only those it marks too.
-    void remove(const PaintedArea& other);
-    void intersect(const PaintedArea& other);
 
     // Each mark is clipped to the image.
     void addRect(const QRect& pixels);

@@ -82,7 +82,6 @@ Raster::~Raster()
 const QImage& Raster::image()
 {
     paintRecorded();
-    settleClear();
     endPainting();
     return image_;
 }
@@ -164,14 +163,11 @@ void Raster::touched(const PaintedArea& area)
         return;
     dirty_.add(area);
     touched_.add(area);
-    if (keptOnImage_)
-        overKept_.add(area);
 }
 
 QRegion Raster::takeChanged()
 {
     paintRecorded();
-    settleClear();
     endPainting();
     // A clear and a repainting of the same marks touch much and change little.
     const PaintedArea changed = differingArea(image_, taken_, touched_);
@@ -193,34 +189,11 @@ void Raster::clear()
 
 void Raster::clearNow()
 {
-    if (dirty_.isEmpty() || clearDeferred_)
+    if (dirty_.isEmpty())
         return;
     endPainting();
-    if (keptOnImage_) {
-        // A drag step clears and puts the kept painting back at once: its columns are
-        // left as they are until it is known whether it comes back.
-        PaintedArea rest = dirty_;
-        rest.remove(kept_.area);
-        copyArea(background_, image_, rest);
-        touched_.add(rest);
-        dirty_ = kept_.area;
-        clearDeferred_ = true;
-    } else {
-        copyArea(background_, image_, dirty_);
-        touched_.add(dirty_);
-        dirty_.clear();
-    }
-}
-
-void Raster::settleClear()
-{
-    if (!clearDeferred_)
-        return;
-    clearDeferred_ = false;
-    keptOnImage_ = false;
-    endPainting();
-    copyArea(background_, image_, kept_.area);
-    touched_.add(kept_.area);
+    copyArea(background_, image_, dirty_);
+    touched_.add(dirty_);
     dirty_.clear();
 }
 
@@ -248,7 +221,7 @@ void Raster::paintCachedNow(const std::vector<Operation>& operations, size_t beg
 {
     const Operation& open = operations[begin];
     // Only on a clean image is what the painting leaves a function of its key.
-    if (!dirty_.isEmpty() && !clearDeferred_) {
+    if (!dirty_.isEmpty()) {
         lastCleanKey_.clear();
         paint(operations, begin + 1, open.end);
         return;
@@ -256,21 +229,10 @@ void Raster::paintCachedNow(const std::vector<Operation>& operations, size_t beg
     const std::vector<double>& key = cachedKeys_[open.cached];
     if (!kept_.key.empty() && kept_.key == key) {
         endPainting();
-        if (clearDeferred_) {
-            // Under a deferred clear the image holds the kept pixels but where painted since.
-            overKept_.intersect(kept_.area);
-            copyArea(kept_.pixels, image_, overKept_);
-            touched(overKept_);
-            clearDeferred_ = false;
-        } else {
-            copyArea(kept_.pixels, image_, kept_.area);
-            touched(kept_.area);
-        }
-        keptOnImage_ = true;
-        overKept_.clear();
+        copyArea(kept_.pixels, image_, kept_.area);
+        touched(kept_.area);
         return;
     }
-    settleClear();
     paint(operations, begin + 1, open.end);
     if (key != lastCleanKey_) {
         lastCleanKey_ = key;
@@ -285,8 +247,6 @@ void Raster::paintCachedNow(const std::vector<Operation>& operations, size_t beg
     kept_.area = dirty_;
     copyArea(image_, kept_.pixels, kept_.area);
     kept_.key = key;
-    keptOnImage_ = true;
-    overKept_.clear();
     lastCleanKey_.clear();
 }
 
@@ -308,7 +268,6 @@ void Raster::lineNow(const Operation& line)
     const double margin = line.drawWidth + 2.0;
     if (!clipSegment(ax, ay, bx, by, -margin, -margin, width + margin, height + margin))
         return;
-    settleClear();
     QPen pen{QColor::fromRgb(paletteRgb(line.color))};
     pen.setWidth(line.drawWidth);
     pen.setCapStyle(Qt::RoundCap);
@@ -336,7 +295,6 @@ void Raster::circleNow(const Operation& circle)
     const double x = circle.x1, y = circle.y1, r = circle.x2;
     if (!finite({x, y, r}) || r < 0 || std::fabs(x) > 1e6 || std::fabs(y) > 1e6 || r > 1e6)
         return;
-    settleClear();
     QPen pen{QColor::fromRgb(paletteRgb(circle.color))};
     pen.setWidth(circle.drawWidth);
     QPainter& p = painter();
@@ -362,7 +320,6 @@ void Raster::floodFill(int x, int y, int borderColor)
 
 void Raster::floodFillNow(const Operation& fill)
 {
-    settleClear();
     endPainting();
     const QPoint seed(int(fill.x1), int(fill.y1));
     if (filler_.fill(image_, seed, paletteRgb(fill.color), paletteRgb(fill.fillColor)).isEmpty())
@@ -376,13 +333,10 @@ void Raster::floodFillNow(const Operation& fill)
 void Raster::imageToBackground()
 {
     paintRecorded();
-    settleClear();
     endPainting();
     background_ = image_.copy();
     // The image equals the new background, and a clear restores it.
     dirty_.clear();
     kept_ = Kept{};
-    keptOnImage_ = false;
-    overKept_.clear();
     lastCleanKey_.clear();
 }

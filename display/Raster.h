@@ -101,8 +101,6 @@ private:
 
     QPainter& painter();
     void endPainting();
-    // Carries out the part of a clear left for later, before anything paints or reads.
-    void settleClear();
     void touched(const PaintedArea& area);
     std::vector<double> keyWithSettings(const std::vector<double>& key) const;
 
@@ -118,12 +116,6 @@ private:
     PaintedArea touched_{width, height}; // outside it the image equals taken_
     PaintedArea marks_{width, height};   // scratch for one primitive's area
     Kept kept_;
-    // The image holds the kept pixels over kept_.area, except in the columns painted since.
-    bool keptOnImage_ = false;
-    PaintedArea overKept_{width, height};
-    // A clear has copied the background everywhere but over kept_.area, where the kept
-    // painting is expected back: dirty_ is kept_.area then.
-    bool clearDeferred_ = false;
     std::vector<double> lastCleanKey_; // of the last painting from a clean image
     int drawWidth_ = 1;
     FillStyle fillStyle_ = FillStyle::Transparent;

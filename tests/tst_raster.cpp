@@ -29,15 +29,6 @@ struct Operation {
     std::vector<double> key;            // for FromClean
 };
 
-// The marked pixels, row by row.
-QRegion marked(const PaintedArea& area)
-{
-    QRegion rows;
-    area.forEachRun(
-        [&](int y, int left, int right) { rows += QRect(left, y, right - left + 1, 1); });
-    return rows;
-}
-
 Operation randomOperation(QRandomGenerator& random)
 {
     const auto coordinate = [&](double low, double high) {
@@ -154,14 +145,15 @@ private slots:
         QCOMPARE(raster.image().pixel(150, 300), white);
     }
 
-    // The raster tracks what it painted in tiles, clears lazily and puts back repeated
-    // paintings from what it kept; the pictures must be those of painting every step from
-    // nothing, and every changed pixel must be reported for the repaint.
+    // The raster records its operations and paints them when read, a clear dropping what
+    // was recorded since, tracks what it painted in columns and puts back repeated paintings
+    // from what it kept; the pictures must be those of painting every step from nothing,
+    // and every changed pixel must be reported for the repaint.
     void matchesPaintingFromNothing_data()
     {
         QTest::addColumn<quint32>("seed");
-        // Reading the image settles whatever the raster left for later, so some sequences
-        // look only at every third step and let operations follow one another unread.
+        // Reading the image paints what was recorded, so some sequences look only at every
+        // third step and let operations follow one another unread.
         QTest::addColumn<int>("lookEvery");
         for (quint32 seed = 1; seed <= 6; ++seed)
             QTest::addRow("sequence %u", seed) << seed << 1;
@@ -237,45 +229,6 @@ private slots:
             painter.end();
             QCOMPARE(shown, raster.image());
         }
-    }
-
-    // A clear leaves the columns of the kept painting for later and puts back only those
-    // painted over since: both rest on taking one area's columns out of another's, or
-    // keeping only the shared ones.
-    void areaRemoveAndIntersect_data()
-    {
-        QTest::addColumn<QRect>("a");
-        QTest::addColumn<QRect>("b");
-        QTest::addColumn<QRegion>("removed");
-        QTest::addColumn<QRegion>("shared");
-        // Columns are 16 pixels wide: a covers columns 0 to 2 of rows 0 to 3.
-        const QRect a(0, 0, 48, 4);
-        QTest::newRow("overlapping")
-            << a << QRect(20, 2, 5, 8)
-            << (QRegion(0, 0, 48, 2) + QRegion(0, 2, 16, 2) + QRegion(32, 2, 16, 2))
-            << QRegion(16, 2, 16, 2);
-        QTest::newRow("apart") << a << QRect(100, 100, 10, 10) << QRegion(a) << QRegion();
-        QTest::newRow("the same") << a << a << QRegion() << QRegion(a);
-        QTest::newRow("inside the other")
-            << QRect(17, 1, 3, 1) << a << QRegion() << QRegion(16, 1, 16, 1);
-    }
-    void areaRemoveAndIntersect()
-    {
-        QFETCH(QRect, a);
-        QFETCH(QRect, b);
-        QFETCH(QRegion, removed);
-        QFETCH(QRegion, shared);
-        PaintedArea first(Raster::width, Raster::height), second(Raster::width, Raster::height);
-        first.addRect(a);
-        second.addRect(b);
-        PaintedArea without = first;
-        without.remove(second);
-        QVERIFY((marked(without) ^ removed).isEmpty());
-        QCOMPARE(without.isEmpty(), removed.isEmpty());
-        PaintedArea both = first;
-        both.intersect(second);
-        QVERIFY((marked(both) ^ shared).isEmpty());
-        QCOMPARE(both.isEmpty(), shared.isEmpty());
     }
 
     // A change is repainted where it happened: every pixel a line changes lies in the
