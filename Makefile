@@ -44,8 +44,8 @@ soak: build-sanitized
 bench: build
 	@bash bench/realpath.sh $(BUILD)
 
-# The handler's and the repaint's shares on the offscreen platform, each against one copy
-# of the whole canvas.
+# A step's share, with the raster painting it recorded, and a repaint's, on the offscreen
+# platform, each against one copy of the whole canvas.
 bench-offscreen: build
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_hotpaths --benchmark_color=false
 

@@ -1,5 +1,6 @@
-// The shares of the real-path figures on the offscreen platform: each handler step with its
-// repaint request but no paint, and the repaint of the whole canvas, each measured on a
+// The shares of the real-path figures on the offscreen platform: each handler step with the
+// raster painting it recorded but no repaint of the widget, and the repaint of the whole
+// canvas, each measured on a
 // real window driven through the routing and the controls. Every path is measured interleaved with
 // the floor, one copy of the whole background picture, and reports its cost in copies as the
 // counter "copies"; the ratio line in main.cpp reads those counters back by benchmark name.
@@ -99,10 +100,11 @@ Raster& rasterOf(BenchWindow& window)
     return window.form().controls().gamen->raster();
 }
 
-// Delivers the canvas's repaint request, queued by the handler, without painting.
-void requestRepaint()
+// Paints the raster operations the step recorded, as the next frame does before it
+// repaints the widget.
+void paintRecorded(BenchWindow& window)
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    rasterOf(window).image();
 }
 
 // Between two steps, outside the timing: the frame of the last step as the event loop
@@ -140,7 +142,7 @@ void DragP(benchmark::State& state)
         const QPointF p = turn[i++ % turn.size()];
         floor.measurePath([&] {
             routing.pointerMove(float(p.x()), float(p.y()));
-            requestRepaint();
+            paintRecorded(window);
         });
     }
     window.release();
@@ -164,7 +166,7 @@ void DragAAcrossZero(benchmark::State& state)
         const QPointF p = sides[i++ % 2];
         floor.measurePath([&] {
             routing.pointerMove(float(p.x()), float(p.y()));
-            requestRepaint();
+            paintRecorded(window);
         });
     }
     window.release();
@@ -187,7 +189,7 @@ void DragHandle(benchmark::State& state)
         const float x = xs[i++ % 2];
         floor.measurePath([&] {
             routing.pointerMove(x, 0);
-            requestRepaint();
+            paintRecorded(window);
         });
     }
     window.release();
@@ -221,7 +223,7 @@ void MemoSegment(benchmark::State& state)
         const QPointF p = path[i++ % path.size()];
         floor.measurePath([&] {
             routing.pointerMove(float(p.x()), float(p.y()));
-            requestRepaint();
+            paintRecorded(window);
         });
     }
     routing.pointerUp(float(s.lastX), float(s.lastY));

@@ -375,6 +375,58 @@ private slots:
         }
     }
 
+    // Moves that come faster than the screen's frames are painted once a frame, the first
+    // at once and the others at the frame's end, and the screen then shows the last.
+    void movesWithinAFrameArePaintedOnce()
+    {
+        Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        Canvas* canvas = form.controls().gamen;
+        const auto settle = [&] {
+            QElapsedTimer waited;
+            waited.start();
+            while (canvas->repaintPending() && waited.elapsed() < 5000)
+                QTest::qWait(2);
+            QCoreApplication::processEvents();
+        };
+        settle();
+        struct PaintCounter : QObject {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                paints += event->type() == QEvent::Paint;
+                return false;
+            }
+        } counter;
+        canvas->installEventFilter(&counter);
+        const FigureState& s = form.state();
+        PointerRouting& r = form.pointerRouting();
+        r.pointerDown(left, float(s.px), float(s.py));
+        QElapsedTimer burst;
+        burst.start();
+        for (int i = 1; i <= 8; ++i) {
+            const QPointF p = pointerAt(110 + 6 * i);
+            r.pointerMove(float(p.x()), float(p.y()));
+            QCoreApplication::processEvents();
+        }
+        const qint64 took = burst.elapsed();
+        settle();
+        r.pointerUp(0, 0);
+        QVERIFY(counter.paints >= 1);
+        // A slow machine may spread the moves over more than one frame.
+        QVERIFY2(
+            counter.paints <= 2 + took / 16,
+            qPrintable(
+                QStringLiteral("%1 paints for 8 moves in %2 ms").arg(counter.paints).arg(took)));
+        const QImage shown = form.screen()
+                                 ->grabWindow(form.winId())
+                                 .toImage()
+                                 .copy(QRect(canvas->pos(), canvas->size()))
+                                 .convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.pixel(insideAngleAtP(s)), paletteRgb(Red));
+    }
+
     void rightPressDuringDragKeepsTheDragUntilARelease()
     {
         Form1 form;
