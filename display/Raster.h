@@ -44,9 +44,9 @@ public:
     void imageToBackground();
 
     // Runs paint, which must paint with this raster alone and depend on nothing but the
-    // raster's settings and key. Painted on a just-cleared image twice in a row with the
-    // same settings and key, its pixels and the settings it leaves are kept, and later such
-    // paintings put them back instead of painting.
+    // raster's settings and key, and records what it paints as one painting. Painted on a
+    // just-cleared image twice in a row with the same settings and key, its pixels are
+    // kept, and later such paintings on a clean image put them back instead of painting.
     void paintCached(const std::vector<double>& key, const std::function<void()>& paint);
 
     void setDrawWidth(int width) { drawWidth_ = width; }
