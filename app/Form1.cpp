@@ -393,13 +393,22 @@ void Form1::connectHandlers()
         keys_->dropChoice();
         routing_->pointerDown(button, x, y);
     });
+    describeDuringDrag_.setSingleShot(true);
+    describeDuringDrag_.setInterval(100);
+    connect(&describeDuringDrag_, &QTimer::timeout, this, [this] { describeFigure(); });
     connect(c_.gamen, &Canvas::pointerMove, this, [this](int, float x, float y) {
         routing_->pointerMove(x, y);
-        if (state_.dragTarget != DragNothing)
-            describeFigure();
+        if (state_.dragTarget != DragNothing && !describeDuringDrag_.isActive())
+            describeDuringDrag_.start();
     });
-    connect(c_.gamen, &Canvas::pointerUp, this,
-            [this](int, float x, float y) { routing_->pointerUp(x, y); });
+    connect(c_.gamen, &Canvas::pointerUp, this, [this](int, float x, float y) {
+        const bool dragged = describeDuringDrag_.isActive();
+        routing_->pointerUp(x, y);
+        if (dragged) {
+            describeDuringDrag_.stop();
+            describeFigure();
+        }
+    });
     // The keyboard moves the figure only through the canvas, while it has the focus.
     connect(c_.gamen, &Canvas::keyDown, this, [this](int key, bool shift) {
         if (keys_->keyDown(key, shift))

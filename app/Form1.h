@@ -5,6 +5,7 @@
 #include "FigureState.h"
 #include "ModeControls.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <map>
@@ -75,6 +76,9 @@ private:
     void describeFigure();
 
     FigureState state_;
+    // While a pointer drag goes on the figure is described a few times a second: a screen
+    // reader has no use for a new description at every move.
+    QTimer describeDuringDrag_;
     Controls c_;
     CanvasObjects o_;
     std::unique_ptr<AngleReadouts> readouts_;

@@ -506,6 +506,9 @@ private slots:
         QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(-40, 325));
         QCOMPARE(int(s.dragTarget), 0);
         QCOMPARE(s.lastX, -40.0);
+        // The release tells a screen reader where the drag left P: 176.9 degrees.
+        const QString description = canvas->accessibleDescription();
+        QVERIFY2(description.contains(QStringLiteral("点 P 177 度")), qPrintable(description));
         // The repainted widget shows the new mark at P.
         QCoreApplication::processEvents();
         const QImage shot = canvas->grab().toImage();
