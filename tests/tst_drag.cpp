@@ -1,6 +1,7 @@
 #include "AngleMarks.h"
 #include "AngleReadouts.h"
 #include "Canvas.h"
+#include "CanvasFrame.h"
 #include "FigureDrag.h"
 #include "FigureLayout.h"
 #include "Form1.h"
@@ -338,14 +339,7 @@ private slots:
         const FigureState& s = form.state();
         PointerRouting& r = form.pointerRouting();
         const auto onScreen = [&] {
-            // The repaint request is queued by the handler, or waits for the end of the
-            // frame; the repaint is queued by the request.
-            QElapsedTimer waited;
-            waited.start();
-            while (canvas->repaintPending() && waited.elapsed() < 5000)
-                QTest::qWait(2);
-            for (int round = 0; round < 3; ++round)
-                QCoreApplication::processEvents();
+            waitForCanvasRepaint(*canvas);
             return form.screen()
                 ->grabWindow(form.winId())
                 .toImage()
@@ -383,14 +377,7 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         Canvas* canvas = form.controls().gamen;
-        const auto settle = [&] {
-            QElapsedTimer waited;
-            waited.start();
-            while (canvas->repaintPending() && waited.elapsed() < 5000)
-                QTest::qWait(2);
-            QCoreApplication::processEvents();
-        };
-        settle();
+        waitForCanvasRepaint(*canvas);
         struct PaintCounter : QObject {
             int paints = 0;
             bool eventFilter(QObject*, QEvent* event) override
@@ -411,7 +398,7 @@ private slots:
             QCoreApplication::processEvents();
         }
         const qint64 took = burst.elapsed();
-        settle();
+        waitForCanvasRepaint(*canvas);
         r.pointerUp(0, 0);
         QVERIFY(counter.paints >= 1);
         // A slow machine may spread the moves over more than one frame.

@@ -6,6 +6,7 @@
 // every seed that once found a fault.
 
 #include "Canvas.h"
+#include "CanvasFrame.h"
 #include "FigureState.h"
 #include "Form1.h"
 #include "Geometry.h"
@@ -15,7 +16,6 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -283,12 +283,7 @@ private:
     void checkScreen()
     {
         Canvas* canvas = form_.controls().gamen;
-        QElapsedTimer waited; // the repaint request waits for the end of the frame
-        waited.start();
-        while (canvas->repaintPending() && waited.elapsed() < 5000)
-            QTest::qWait(2);
-        for (int pass = 0; pass < 3; ++pass)
-            QCoreApplication::processEvents(); // the repaint request, then the repaint
+        waitForCanvasRepaint(*canvas);
         QWidget* window = canvas->window();
         const QPoint at = canvas->mapTo(window, QPoint(0, 0));
         const QImage shown =
