@@ -136,7 +136,15 @@ void Raster::paint(const std::vector<Operation>& operations, size_t begin, size_
         const Operation& operation = operations[i];
         switch (operation.kind) {
         case Kind::Clear:
-            clearNow();
+            // A clear and the kept painting after it give the kept picture, and the image
+            // differs from that only where it was painted over since.
+            if (i + 1 < end && operations[i + 1].kind == Kind::BeginCached &&
+                isKept(operations[i + 1])) {
+                clearToKeptNow();
+                i = operations[i + 1].end;
+            } else {
+                clearNow();
+            }
             break;
         case Kind::Line:
             lineNow(operation);
@@ -163,6 +171,7 @@ void Raster::touched(const PaintedArea& area)
         return;
     dirty_.add(area);
     touched_.add(area);
+    overKept_.add(area);
 }
 
 QRegion Raster::takeChanged()
@@ -189,12 +198,23 @@ void Raster::clear()
 
 void Raster::clearNow()
 {
+    // The background differs from the kept picture where that painting is.
+    overKept_ = kept_.area;
     if (dirty_.isEmpty())
         return;
     endPainting();
     copyArea(background_, image_, dirty_);
     touched_.add(dirty_);
     dirty_.clear();
+}
+
+void Raster::clearToKeptNow()
+{
+    endPainting();
+    copyArea(kept_.pixels, image_, overKept_);
+    touched_.add(overKept_);
+    overKept_.clear();
+    dirty_ = kept_.area;
 }
 
 std::vector<double> Raster::keyWithSettings(const std::vector<double>& key) const
@@ -227,10 +247,11 @@ void Raster::paintCachedNow(const std::vector<Operation>& operations, size_t beg
         return;
     }
     const std::vector<double>& key = cachedKeys_[open.cached];
-    if (!kept_.key.empty() && kept_.key == key) {
+    if (isKept(open)) {
         endPainting();
         copyArea(kept_.pixels, image_, kept_.area);
         touched(kept_.area);
+        overKept_.clear();
         return;
     }
     paint(operations, begin + 1, open.end);
@@ -241,13 +262,21 @@ void Raster::paintCachedNow(const std::vector<Operation>& operations, size_t beg
     // The second time in a row: likely to come again, so keep it.
     endPainting();
     if (kept_.pixels.isNull())
-        kept_.pixels = QImage(width, height, QImage::Format_RGB32);
+        kept_.pixels = background_.copy();
+    else
+        copyArea(background_, kept_.pixels, kept_.area);
     // Everything else the painting touched came out as the background.
     dirty_ = differingArea(image_, background_, dirty_);
     kept_.area = dirty_;
     copyArea(image_, kept_.pixels, kept_.area);
     kept_.key = key;
+    overKept_.clear();
     lastCleanKey_.clear();
+}
+
+bool Raster::isKept(const Operation& beginCached) const
+{
+    return !kept_.key.empty() && kept_.key == cachedKeys_[beginCached.cached];
 }
 
 void Raster::line(float x1, float y1, float x2, float y2, int color)

@@ -82,11 +82,11 @@ private:
     };
 
     // What a painting from a clean image left: where it differs from the background, and
-    // its pixels there.
+    // the background with that painting on it.
     struct Kept {
         std::vector<double> key; // the settings it started with, then the caller's key
         PaintedArea area{width, height};
-        QImage pixels; // meaningful in area only
+        QImage pixels; // the background outside area
     };
 
     Operation& record(Operation::Kind kind);
@@ -94,7 +94,9 @@ private:
     void paintRecorded();
     void paint(const std::vector<Operation>& operations, size_t begin, size_t end);
     void paintCachedNow(const std::vector<Operation>& operations, size_t begin);
+    bool isKept(const Operation& beginCached) const;
     void clearNow();
+    void clearToKeptNow();
     void lineNow(const Operation& line);
     void circleNow(const Operation& circle);
     void floodFillNow(const Operation& fill);
@@ -116,7 +118,8 @@ private:
     PaintedArea touched_{width, height}; // outside it the image equals taken_
     PaintedArea marks_{width, height};   // scratch for one primitive's area
     Kept kept_;
-    std::vector<double> lastCleanKey_; // of the last painting from a clean image
+    PaintedArea overKept_{width, height}; // outside it the image equals kept_.pixels
+    std::vector<double> lastCleanKey_;    // of the last painting from a clean image
     int drawWidth_ = 1;
     FillStyle fillStyle_ = FillStyle::Transparent;
     int fillColor_ = 0;
