@@ -46,25 +46,29 @@ bool clipToRect(double& ax, double& ay, double& bx, double& by, const QRectF& ne
 } // namespace
 
 PaintedArea::PaintedArea(int width, int height)
-    : width_(width), height_(height), rows_(size_t(std::max(0, height)), 0)
+    : width_(width), height_(height), rows_(size_t(std::max(0, height)), 0), top_(height_),
+      bottom_(-1)
 {
 }
 
 void PaintedArea::clear()
 {
-    if (empty_)
+    if (isEmpty())
         return;
-    std::fill(rows_.begin(), rows_.end(), 0);
-    empty_ = true;
+    std::fill(rows_.begin() + top_, rows_.begin() + bottom_ + 1, 0);
+    top_ = height_;
+    bottom_ = -1;
 }
 
 void PaintedArea::add(const PaintedArea& other)
 {
-    if (other.empty_)
+    const int last = std::min(other.bottom_, height_ - 1);
+    if (other.top_ > last)
         return;
-    for (size_t y = 0; y < rows_.size() && y < other.rows_.size(); ++y)
-        rows_[y] |= other.rows_[y];
-    empty_ = false;
+    for (int y = other.top_; y <= last; ++y)
+        rows_[size_t(y)] |= other.rows_[size_t(y)];
+    top_ = std::min(top_, other.top_);
+    bottom_ = std::max(bottom_, last);
 }
 
 void PaintedArea::markColumns(int y, double left, double right)
@@ -75,7 +79,8 @@ void PaintedArea::markColumns(int y, double left, double right)
     const int last = int(std::min(double(width_ - 1), right)) / columnWidth;
     const std::uint64_t upTo = last >= 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << last) - 1;
     rows_[size_t(y)] |= upTo & (~std::uint64_t{0} << first);
-    empty_ = false;
+    top_ = std::min(top_, y);
+    bottom_ = std::max(bottom_, y);
 }
 
 void PaintedArea::addRect(const QRect& pixels)
@@ -144,9 +149,9 @@ void PaintedArea::addRing(double cx, double cy, double r, double reach)
 QRegion PaintedArea::region() const
 {
     QRegion area;
-    if (empty_)
+    if (isEmpty())
         return area;
-    for (int band = 0; band * rowsPerBand < height_; ++band) {
+    for (int band = top_ / rowsPerBand; band * rowsPerBand <= bottom_; ++band) {
         const int firstRow = band * rowsPerBand;
         const int lastRow = std::min(height_, firstRow + rowsPerBand) - 1;
         std::uint64_t bits = 0;

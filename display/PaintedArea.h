@@ -19,7 +19,7 @@ public:
 
     PaintedArea(int width, int height);
 
-    bool isEmpty() const { return empty_; }
+    bool isEmpty() const { return bottom_ < top_; }
     void clear();
     void add(const PaintedArea& other);
 
@@ -42,7 +42,9 @@ private:
 
     int width_, height_;
     std::vector<std::uint64_t> rows_; // bit c: pixels c * 16 to c * 16 + 15 of the row
-    bool empty_ = true;
+    // The rows that may have marks: most areas are a few rows of the image, and every
+    // operation on an area visits only these.
+    int top_, bottom_;
 };
 
 // Copies the pixels of area from one image to another of the same size and 32-bit format.
@@ -55,9 +57,7 @@ QRegion segmentRegion(double ax, double ay, double bx, double by, double reach, 
 
 template <class Visit> void PaintedArea::forEachRun(Visit&& visit) const
 {
-    if (empty_)
-        return;
-    for (int y = 0; y < height_; ++y) {
+    for (int y = top_; y <= bottom_; ++y) {
         std::uint64_t bits = rows_[size_t(y)];
         while (bits) {
             const int first = __builtin_ctzll(bits);
