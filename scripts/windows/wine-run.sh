@@ -16,10 +16,12 @@ wine_prepare_prefix
 if [[ -z ${QT_QPA_FONTDIR:-} ]]; then
   fonts="$WINEPREFIX.fonts"
   if [[ ! -d $fonts ]]; then
-    mkdir -p "$fonts.part"
+    # Each run fills a folder of its own and renames it into place, which only the first
+    # rename does: runs that start together must not fill or move each other's folder.
+    part=$(mktemp -d "$fonts.part.XXXXXX")
     find /usr/share/fonts/opentype/ipafont-gothic /usr/share/fonts/opentype/ipafont-mincho \
-      -name '*.ttf' -exec ln -sf {} "$fonts.part/" \;
-    mv -T "$fonts.part" "$fonts" 2>/dev/null || rm -rf "$fonts.part"
+      -name '*.ttf' -exec ln -sf {} "$part/" \;
+    mv -T "$part" "$fonts" 2>/dev/null || rm -rf "$part"
   fi
   export QT_QPA_FONTDIR=$(wine_path "$fonts")
 fi
