@@ -14,6 +14,23 @@ void AngleReadouts::showAnglesReflex()
 
 void AngleReadouts::show(int central)
 {
+    if (openSteps_ > 0)
+        held_ = central;
+    else
+        write(central);
+}
+
+void AngleReadouts::writeHeld()
+{
+    if (!held_)
+        return;
+    const int central = *held_;
+    held_.reset();
+    write(central);
+}
+
+void AngleReadouts::write(int central)
+{
     c_.setLabel5(0, QString::number(central));
     // The inscribed value is half of what the central read-out shows, which is the
     // whole number just written.

@@ -29,6 +29,7 @@ void FigureLayout::layoutFigure()
     FigureState& s = c_.state;
     CanvasObjects& o = c_.objects;
     const double r = s.radius;
+    const AngleReadouts::Step step(c_.readouts);
 
     // 1.
     c_.raster.clear();

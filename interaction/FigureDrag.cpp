@@ -135,6 +135,7 @@ void FigureDrag::dragB(double theta)
 
 void FigureDrag::repaintAfterPointDrag()
 {
+    const AngleReadouts::Step step(c_.readouts);
     if (!c_.Check3->isChecked())
         c_.raster.clear();
     c_.readouts.showAngles();

@@ -1,8 +1,14 @@
 #include "AngleMarks.h"
+#include "AngleReadouts.h"
 #include "Form1.h"
+#include "Geometry.h"
+#include "Raster.h"
 
 #include <QLabel>
 #include <QTest>
+
+#include <optional>
+#include <tuple>
 
 class tst_readouts : public QObject
 {
@@ -70,6 +76,67 @@ private slots:
         form.angleMarks().drawAngleMarks();
         QCOMPARE(form.controls().Label5[0]->text(), central);
         QCOMPARE(form.controls().Label5[1]->text(), inscribed);
+    }
+
+    // A step fills the read-outs, then the marks fill them again by the arc-side test; the
+    // labels are written once, at the end, with the marks' choice.
+    void aStepWritesEachReadoutOnce_data()
+    {
+        QTest::addColumn<double>("angleP");
+        QTest::addColumn<bool>("nested");
+        QTest::addColumn<QString>("central");
+        QTest::addColumn<QString>("inscribed");
+        QTest::newRow("P outside the arc") << 110.0 << false << "100"
+                                           << "50";
+        QTest::newRow("P on the arc from A to B") << 270.0 << false << "260"
+                                                  << "130";
+        QTest::newRow("inside another step") << 270.0 << true << "260"
+                                             << "130";
+    }
+    void aStepWritesEachReadoutOnce()
+    {
+        QFETCH(double, angleP);
+        QFETCH(bool, nested);
+        QFETCH(QString, central);
+        QFETCH(QString, inscribed);
+        FigureState s;
+        s.centerX = 425;
+        s.centerY = 325;
+        s.radius = 250;
+        s.angleA = 220;
+        s.angleB = 320;
+        s.angleP = angleP;
+        for (auto [angle, x, y] : {std::tuple{s.angleA, &s.ax, &s.ay},
+                                   {s.angleB, &s.bx, &s.by},
+                                   {s.angleP, &s.px, &s.py}}) {
+            const Point point = pointOnCircle(s, angle);
+            *x = point.x;
+            *y = point.y;
+        }
+        QStringList writes;
+        AngleReadouts readouts({s, [&](int index, const QString& caption) {
+                                    writes << QStringLiteral("%1=%2").arg(index).arg(caption);
+                                }});
+        Raster raster;
+        AngleMarks marks({s, raster, readouts, [] { return false; }});
+        {
+            std::optional<AngleReadouts::Step> outer;
+            if (nested)
+                outer.emplace(readouts);
+            {
+                const AngleReadouts::Step step(readouts);
+                readouts.showAngles();
+                marks.drawAngleMarks();
+                QVERIFY(writes.isEmpty());
+            }
+            if (nested)
+                QVERIFY2(writes.isEmpty(), "written before the outer step ended");
+        }
+        QCOMPARE(writes, QStringList({"0=" + central, "1=" + inscribed}));
+        // Outside a step every fill is written at once.
+        writes.clear();
+        readouts.showAngles();
+        QCOMPARE(writes, QStringList({QStringLiteral("0=100"), QStringLiteral("1=50")}));
     }
 
     void hiddenReadoutsHoldTheCurrentValue()
