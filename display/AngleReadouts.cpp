@@ -31,6 +31,10 @@ void AngleReadouts::writeHeld()
 
 void AngleReadouts::write(int central)
 {
+    // A drag step mostly writes what the read-outs already show.
+    if (written_ == central)
+        return;
+    written_ = central;
     c_.setLabel5(0, QString::number(central));
     // The inscribed value is half of what the central read-out shows, which is the
     // whole number just written.

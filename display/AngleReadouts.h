@@ -50,5 +50,6 @@ private:
     void writeHeld();
     Context c_;
     int openSteps_ = 0;
-    std::optional<int> held_; // the central value told while a step was open
+    std::optional<int> held_;    // the central value told while a step was open
+    std::optional<int> written_; // the central value the labels show
 };

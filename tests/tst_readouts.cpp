@@ -133,10 +133,25 @@ private slots:
                 QVERIFY2(writes.isEmpty(), "written before the outer step ended");
         }
         QCOMPARE(writes, QStringList({"0=" + central, "1=" + inscribed}));
-        // Outside a step every fill is written at once.
-        writes.clear();
+    }
+
+    // Outside a step a fill is written at once, unless the labels already show it.
+    void aFillIsWrittenOnceItChanges()
+    {
+        FigureState s;
+        s.angleA = 220;
+        s.angleB = 320;
+        QStringList writes;
+        AngleReadouts readouts({s, [&](int index, const QString& caption) {
+                                    writes << QStringLiteral("%1=%2").arg(index).arg(caption);
+                                }});
         readouts.showAngles();
         QCOMPARE(writes, QStringList({QStringLiteral("0=100"), QStringLiteral("1=50")}));
+        writes.clear();
+        readouts.showAngles();
+        QVERIFY(writes.isEmpty());
+        readouts.showAnglesReflex();
+        QCOMPARE(writes, QStringList({QStringLiteral("0=260"), QStringLiteral("1=130")}));
     }
 
     void hiddenReadoutsHoldTheCurrentValue()
