@@ -52,8 +52,17 @@ CONF
   echo $! >"$C/cupsd.pid"
   export CUPS_SERVER=$C/cups.sock
   for _ in $(seq 100); do lpstat -r >/dev/null 2>&1 && break; sleep 0.05; done
-  lpadmin -p test-pdf -E -v "cups-pdf:/$id" -P /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd \
-    -o printer-is-shared=false 2>/dev/null
+  # A server that answers may still be loading its drivers and refuse a new queue for a
+  # moment, more so on a busy machine; its last refusal is kept for the log.
+  for attempt in $(seq 40); do
+    lpadmin -p test-pdf -E -v "cups-pdf:/$id" -P /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd \
+      -o printer-is-shared=false 2>"$C/log/lpadmin.err" && break
+    if [ "$attempt" -eq 40 ]; then
+      cat "$C/log/lpadmin.err" >&2
+      exit 1
+    fi
+    sleep 0.25
+  done
   echo "$CUPS_SERVER"
   ;;
 stop)
