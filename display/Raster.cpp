@@ -93,6 +93,9 @@ QPainter& Raster::painter()
         painter_ = std::make_unique<QPainter>(&image_);
         painter_->setRenderHint(QPainter::Antialiasing, false);
         painter_->setBrush(Qt::NoBrush);
+        // With a clip rectangle of its own, Qt writes a 1-pixel pen's pixels straight into
+        // the image; without one it blends a span for every pixel. The pixels are the same.
+        painter_->setClipRect(image_.rect());
     }
     return *painter_;
 }
