@@ -3,6 +3,7 @@
 #include "Palette.h"
 #include "Raster.h"
 
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
@@ -363,6 +364,50 @@ private slots:
             painted += p == paletteRgb(Green);
         }
         QCOMPARE(painted, 6);
+    }
+
+    // The raster paints under a clip of its own for speed; a 1-pixel pen must still give
+    // the pixels of Qt's plain aliased painter, out to the image's edges.
+    void onePixelPenPaintsAsAPlainPainter_data()
+    {
+        QTest::addColumn<bool>("isCircle");
+        QTest::addColumn<QLineF>("geometry"); // a line, or a centre and (radius, unused)
+        QTest::newRow("steep") << false << QLineF(441.3, 381.7, 402.9, 81.2);
+        QTest::newRow("shallow") << false << QLineF(10.5, 300.25, 870.75, 320.5);
+        QTest::newRow("through both edges") << false << QLineF(-40, 10.5, 920, 620.5);
+        QTest::newRow("along the last column") << false << QLineF(877, -5, 877, 640);
+        QTest::newRow("mark at P") << true << QLineF(402.6, 84.1, 30, 0);
+        QTest::newRow("past the corner") << true << QLineF(860.5, 615.5, 249, 0);
+        QTest::newRow("smallest") << true << QLineF(100.5, 100.5, 1, 0);
+    }
+
+    void onePixelPenPaintsAsAPlainPainter()
+    {
+        QFETCH(bool, isCircle);
+        QFETCH(QLineF, geometry);
+        Raster raster;
+        raster.setDrawWidth(1);
+        QImage expected(Raster::width, Raster::height, QImage::Format_RGB32);
+        expected.fill(white);
+        QPainter plain(&expected);
+        QPen pen{QColor::fromRgb(paletteRgb(Blue))};
+        pen.setWidth(1);
+        if (isCircle) {
+            raster.circle(float(geometry.x1()), float(geometry.y1()), float(geometry.x2()), Blue);
+            plain.setPen(pen);
+            plain.drawEllipse(QPointF(float(geometry.x1()), float(geometry.y1())),
+                              float(geometry.x2()), float(geometry.x2()));
+        } else {
+            raster.line(float(geometry.x1()), float(geometry.y1()), float(geometry.x2()),
+                        float(geometry.y2()), Blue);
+            pen.setCapStyle(Qt::RoundCap);
+            plain.setPen(pen);
+            plain.drawLine(QPointF(float(geometry.x1()), float(geometry.y1())),
+                           QPointF(float(geometry.x2()), float(geometry.y2())));
+        }
+        plain.end();
+        QVERIFY(expected != raster.background()); // something shows
+        QCOMPARE(raster.image(), expected);
     }
 
     void hugeAndInvalidCoordinatesAreSafe()
