@@ -218,8 +218,16 @@ median() {
   }' "$results"
 }
 
+# The lowest and highest ratio of the rounds: the machine's load moves the two windows'
+# costs differently, and a ratio is worth no more than its spread.
+spread() {
+  awk -v path="$1" '$1 == path { if (n++ == 0 || $4 < lo) lo = $4; if (n == 1 || $4 > hi) hi = $4 }
+    END { if (n) printf "%s to %s", lo, hi; else print "n/a" }' "$results"
+}
+
 echo "medians over $rounds rounds of $moves moves, CPU ms per move:"
 for path in "${paths[@]}"; do
-  printf '%-12s program %s  floor %s  ratio %s\n' "$path" "$(median "$path" 2)" "$(median "$path" 3)" "$(median "$path" 4)"
+  printf '%-12s program %s  floor %s  ratio %s  (rounds %s)\n' "$path" "$(median "$path" 2)" \
+    "$(median "$path" 3)" "$(median "$path" 4)" "$(spread "$path")"
 done
 echo "move_cpu_ratio=$(median P_band_on 4) move_cpu_ratio_band_off=$(median P_band_off 4) handle_ratio=$(median handle 4)"
