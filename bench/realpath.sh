@@ -221,8 +221,8 @@ median() {
 # The lowest and highest ratio of the rounds: the machine's load moves the two windows'
 # costs differently, and a ratio is worth no more than its spread.
 spread() {
-  awk -v path="$1" '$1 == path { if (n++ == 0 || $4 < lo) lo = $4; if (n == 1 || $4 > hi) hi = $4 }
-    END { if (n) printf "%s to %s", lo, hi; else print "n/a" }' "$results"
+  awk -v path="$1" '$1 == path { if (!n++ || $4 < lo) lo = $4; if (n == 1 || $4 > hi) hi = $4 }
+    END { if (n) printf "%s to %s", lo, hi; else printf "n/a" }' "$results"
 }
 
 echo "medians over $rounds rounds of $moves moves, CPU ms per move:"
