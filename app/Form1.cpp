@@ -143,10 +143,13 @@ Form1::Form1(PrintDevices devices, QWidget* parent) : QWidget(parent), devices_(
     traces_ = std::make_unique<Traces>(Traces::Context{state_, o_});
     toggles_ = std::make_unique<DisplayToggles>(
         DisplayToggles::Context{raster, o_, *marks_, c_.Check2, c_.Label5, c_.Label6, c_.Check4});
-    if (!devices_.input)
-        devices_.input = std::make_unique<DialogTextInput>(this);
-    if (!devices_.printer)
-        devices_.printer = std::make_unique<QtWindowPrinter>(QtWindowPrinter::systemPrinter(this));
+    if (!devices_.input || !devices_.printer) {
+        PrintDevices platform = platformPrintDevices(this);
+        if (!devices_.input)
+            devices_.input = std::move(platform.input);
+        if (!devices_.printer)
+            devices_.printer = std::move(platform.printer);
+    }
     printAndExit_ = std::make_unique<PrintAndExit>(
         PrintAndExit::Context{*this, *c_.gamen, *o_.Label7, *devices_.input, *devices_.printer});
     connectHandlers();

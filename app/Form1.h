@@ -4,6 +4,7 @@
 #include "Controls.h"
 #include "FigureState.h"
 #include "ModeControls.h"
+#include "PrintDevices.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -26,13 +27,6 @@ class StraightLines;
 class Traces;
 class TextInput;
 class WindowPrinter;
-
-// Where printing asks for the name and sends the page. Left empty, the window uses the
-// dialog on the screen and the system's printer; tests put scripted ones here.
-struct PrintDevices {
-    std::unique_ptr<TextInput> input;
-    std::unique_ptr<WindowPrinter> printer;
-};
 
 // The one window: builds its controls and canvas objects from the design tables,
 // connects every handler and runs start-up. The logic lives in the subsystems.

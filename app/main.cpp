@@ -1,5 +1,8 @@
 #include "Form1.h"
 #include "FormDescription.h"
+#ifdef Q_OS_WASM
+#include "PageFonts.h"
+#endif
 
 #include <QApplication>
 #include <QDirIterator>
@@ -13,7 +16,7 @@
 
 int main(int argc, char* argv[])
 {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_WASM)
     // Without a display Qt would abort with a screenful of plugin errors; one line says it.
     // Windows and macOS always have their desktop.
     const char* platform = std::getenv("QT_QPA_PLATFORM");
@@ -44,6 +47,10 @@ int main(int argc, char* argv[])
     while (sizes.hasNext())
         icon.addFile(sizes.next());
     QApplication::setWindowIcon(icon);
+#ifdef Q_OS_WASM
+    // The browser has none of the faces the window names: the page brings them.
+    installPageFonts();
+#endif
     installFontSubstitutions();
     Form1 window;
     window.show();

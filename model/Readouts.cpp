@@ -2,9 +2,11 @@
 
 #include "Geometry.h"
 
+#include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 bool pOutsideArcAB(const FigureState& s)
 {
@@ -29,7 +31,17 @@ int counterClockwiseDegreesAB(const FigureState& s)
 
 std::string readoutText(double value)
 {
+    // The fewest significant digits that read back as the same value, as the shortest
+    // round-trip form writes it, but never fewer than the whole part has, which %g would
+    // turn into an exponent. Written with printf, since the browser's standard library
+    // has no floating-point to_chars.
     std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
+    const double magnitude = std::fabs(value);
+    const int whole = magnitude >= 1 ? int(std::floor(std::log10(magnitude))) + 1 : 1;
+    for (int digits = std::min(whole, 17); digits <= 17; ++digits) {
+        std::snprintf(buffer.data(), buffer.size(), "%.*g", digits, value);
+        if (std::strtod(buffer.data(), nullptr) == value)
+            break;
+    }
+    return std::string(buffer.data());
 }

@@ -98,6 +98,9 @@ private slots:
         QTest::newRow("half") << 50.5 << "50.5";
         QTest::newRow("half below one") << 0.5 << "0.5";
         QTest::newRow("half of 359") << 179.5 << "179.5";
+        QTest::newRow("a thousand") << 1000.0 << "1000";
+        QTest::newRow("a tenth") << 0.1 << "0.1";
+        QTest::newRow("negative half") << -0.5 << "-0.5";
     }
     void readoutText()
     {
