@@ -37,45 +37,7 @@ if [ -f "$prefix/.complete" ]; then
   exit 0
 fi
 
-# A private apt configuration, made from the machine's own Debian archive with source
-# entries added: the system's lists and caches stay as they are.
-apt_dir="$build/apt"
-mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-: >"$apt_dir/sources.list"
-for f in /etc/apt/sources.list.d/*.sources; do
-  [ -e "$f" ] || continue
-  sed 's/^Types:.*/Types: deb-src/' "$f" >"$apt_dir/sources.list.d/$(basename "$f")"
-done
-for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-  [ -e "$f" ] || continue
-  sed -n 's/^deb \(.*\)$/deb-src \1/p' "$f" >>"$apt_dir/sources.list"
-done
-apt_opts=(
-  -o Dir::Etc::SourceList="$apt_dir/sources.list"
-  -o Dir::Etc::SourceParts="$apt_dir/sources.list.d"
-  -o Dir::State::Lists="$apt_dir/lists"
-  -o Dir::Cache="$apt_dir/cache"
-  -o Debug::NoLocking=1
-  # The downloads land in folders of this user, which apt's own download user cannot reach.
-  -o APT::Sandbox::User="$(id -un)"
-)
-
-src_parent="$build/qt-source"
-src=$(ls -d "$src_parent"/qt6-base-"$qt_version"* 2>/dev/null | head -n1 || true)
-if [ -z "$src" ] || [ ! -f "$src/configure" ]; then
-  rm -rf "$src_parent"
-  mkdir -p "$src_parent"
-  echo "Fetching Debian's qt6-base $qt_version source" >&2
-  apt-get "${apt_opts[@]}" -qq update >&2
-  debian_version=$(apt-cache "${apt_opts[@]}" showsrc qt6-base |
-    sed -n 's/^Version: //p' | grep "^$qt_version" | sort -V | tail -n1)
-  if [ -z "$debian_version" ]; then
-    echo "No qt6-base $qt_version source in the configured archive" >&2
-    exit 1
-  fi
-  (cd "$src_parent" && apt-get "${apt_opts[@]}" -qq source "qt6-base=$debian_version" >&2)
-  src=$(ls -d "$src_parent"/qt6-base-"$qt_version"* | head -n1)
-fi
+src=$(bash "$root/scripts/qt-source.sh" "$build/qt-source" "$qt_version" | tail -n1)
 
 # The toolchain file is copied beside the prefix: the cached Qt's qt-cmake refers to it
 # and must outlive the clone it was built from.
