@@ -2,9 +2,10 @@
 BUILD ?= build
 SANITIZED ?= build-sanitized
 WINDOWS ?= build-windows
+WEB ?= build-web
 JOBS ?= $(shell nproc)
 
-.PHONY: run test soak build build-sanitized windows deps format package screenshots bench bench-offscreen bench-memory
+.PHONY: run test soak build build-sanitized windows web deps format package screenshots bench bench-offscreen bench-memory
 
 deps:
 	@bash scripts/install-deps.sh
@@ -22,6 +23,11 @@ build-sanitized: deps
 # $(WINDOWS). Qt for Windows is built once and cached (see README).
 windows: deps
 	@bash scripts/windows/build.sh $(WINDOWS) $(JOBS)
+
+# The program for the browser: a folder for any static web server, and a zip of it,
+# written into $(WEB). Qt for WebAssembly is built once and cached (see README).
+web: deps
+	@bash scripts/web/build.sh $(WEB) $(JOBS)
 
 run: build
 	@$(BUILD)/app/inscribed-angle

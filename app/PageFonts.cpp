@@ -12,7 +12,7 @@
 namespace
 {
 
-const char* const wholeGothicUrl = "fonts/ipagp-jisx0208.ttf";
+const char* const wholeGothicUrl = "fonts/page-gothic-jis.ttf";
 
 struct GothicState {
     int cutFace = -1;
@@ -61,15 +61,28 @@ void wholeGothicFailed(void*)
 
 void installPageFonts()
 {
+    // The faces stand in for the designed ones under whatever family names they carry,
+    // so that the page may bring other faces with the same characters.
     const QDir folder(QStringLiteral("/fonts"));
-    const QStringList files = folder.entryList({QStringLiteral("*.ttf")}, QDir::Files);
-    for (const QString& file : files) {
-        const int face = QFontDatabase::addApplicationFont(folder.filePath(file));
-        if (file.startsWith(QLatin1String("ipagp")))
-            gothic().cutFace = face;
+    const struct {
+        QString file;
+        QString designed;
+    } faces[] = {
+        {QStringLiteral("page-gothic-cut.ttf"), QStringLiteral("ＭＳ Ｐゴシック")},
+        {QStringLiteral("page-mincho-cut.ttf"), QStringLiteral("ＭＳ Ｐ明朝")},
+    };
+    for (const auto& face : faces) {
+        const int id = QFontDatabase::addApplicationFont(folder.filePath(face.file));
+        if (id < 0)
+            continue;
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        QFont::insertSubstitutions(face.designed, families);
+        if (face.designed == QLatin1String("ＭＳ Ｐゴシック")) {
+            gothic().cutFace = id;
+            // Qt's own texts (a message box, a tool tip) in the Gothic face as well.
+            QApplication::setFont(QFont(families.value(0)));
+        }
     }
-    // Qt's own texts (a message box, a tool tip) in the Gothic face as well.
-    QApplication::setFont(QFont(QStringLiteral("IPAPGothic")));
 }
 
 void needWholeGothic(std::function<void()> ready)

@@ -33,14 +33,6 @@ namespace
 
 const QString spoolName = QStringLiteral("page.pdf");
 
-// The whole dots inside area.
-QRect wholeDots(const QRectF& area)
-{
-    const QPoint topLeft(int(std::ceil(area.left())), int(std::ceil(area.top())));
-    const QPoint bottomRight(int(std::floor(area.right())), int(std::floor(area.bottom())));
-    return QRect(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
-}
-
 } // namespace
 
 QtWindowPrinter::QtWindowPrinter(Destination destination)

@@ -44,3 +44,10 @@ PagePlacement placeOnPage(QSize window, QRect area)
     const double top = area.top() + std::floor((area.height() - height) / 2);
     return {QRectF(left, top, width, height), scale, whole};
 }
+
+QRect wholeDots(const QRectF& area)
+{
+    const QPoint topLeft(int(std::ceil(area.left())), int(std::ceil(area.top())));
+    const QPoint bottomRight(int(std::floor(area.right())), int(std::floor(area.bottom())));
+    return QRect(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
+}

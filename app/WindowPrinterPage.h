@@ -25,3 +25,6 @@ struct PagePlacement {
     bool whole;    // scale is a whole number
 };
 PagePlacement placeOnPage(QSize window, QRect area);
+
+// The whole dots inside area.
+QRect wholeDots(const QRectF& area);

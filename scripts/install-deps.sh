@@ -15,7 +15,13 @@ packages=(
   dpkg-dev file desktop-file-utils appstream lintian
   # The Windows build (make windows) and its tests under Wine.
   g++-mingw-w64-x86-64-posix ninja-build nsis icoutils python3 wine wine64
+  # The browser build (make web) and its tests in three browser engines.
+  emscripten fonttools librsvg2-bin brotli zip python3-pil
+  chromium firefox-esr webkit2gtk-driver python3-selenium
 )
+# Node.js and npm drive the browsers; a machine may have them from elsewhere already.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,8 @@
+#include "ProgramEnd.h"
+
+#include <QCoreApplication>
+
+void endProgram()
+{
+    QCoreApplication::exit(0);
+}

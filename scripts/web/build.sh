@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# make web: the program for the browser, built with Debian's emscripten against a Qt
+# built for WebAssembly, put together with its page into BUILD_DIR/site and packed as a
+# zip of that folder. Qt for WebAssembly is built once and cached (see README).
+# Usage: build.sh BUILD_DIR JOBS
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=$(mkdir -p "$1" && cd "$1" && pwd)
+jobs=${2:-$(nproc)}
+
+missing=()
+for tool in emcc em++ ninja cmake pyftsubset rsvg-convert gzip brotli zip apt-get dpkg-source \
+  /usr/bin/python3; do
+  command -v "$tool" >/dev/null || missing+=("$tool")
+done
+if ((${#missing[@]})); then
+  echo "FAIL - the browser build needs ${missing[*]} (scripts/install-deps.sh installs them)" >&2
+  exit 1
+fi
+
+qt=$(bash "$here/build-qt.sh" "$build" "$jobs" | tail -n 1)
+export EMSDK="$qt/emsdk" EMSCRIPTEN=/usr/share/emscripten
+
+program="$build/program"
+"$qt/bin/qt-cmake" -S "$root" -B "$program" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$program" --parallel "$jobs"
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$program/CMakeCache.txt")
+site="$build/site"
+rm -rf "$site"
+mkdir -p "$site/fonts" "$site/icons"
+cp "$program/app/inscribed-angle.js" "$program/app/inscribed-angle.wasm" "$site/"
+cp "$root/web/index.html" "$root/web/page.js" "$root/web/page.css" "$site/"
+
+# The faces, cut to what the window shows, and the whole Gothic face for typed names.
+/usr/bin/python3 "$here/cut-fonts.py" "$site/fonts" \
+  "$root/app" "$root/display" "$root/aids" "$root/tools" "$root/interaction" >/dev/null
+cp "$root/web/fonts-README.txt" "$site/fonts/README.txt"
+# The licence's text, from the stanza of Debian's copyright file that holds it.
+awk '/^License: IPA-1$/ { body = 1; next }
+  body && /^ / { sub(/^ /, ""); if ($0 == ".") $0 = ""; print; printed = 1; next }
+  { body = 0 } printed { exit }' /usr/share/doc/fonts-ipafont-gothic/copyright >"$site/fonts/LICENSE.txt"
+
+# The icon at the sizes browsers and home screens ask for.
+svg="$root/desktop/icons/org.inscribedangle.InscribedAngle.svg"
+for size in 32 180 192 512; do
+  rsvg-convert -w "$size" -h "$size" "$svg" -o "$site/icons/icon-$size.png"
+done
+
+# What the page loads before the first figure, with sizes for its progress bar.
+/usr/bin/python3 - "$site" "$version" <<'PY'
+import hashlib, json, os, sys
+site, version = sys.argv[1], sys.argv[2]
+first = ["inscribed-angle.wasm", "fonts/page-gothic-cut.ttf", "fonts/page-mincho-cut.ttf"]
+files = []
+digest = hashlib.sha256()
+for folder, _, names in sorted(os.walk(site)):
+    for name in sorted(names):
+        path = os.path.join(folder, name)
+        relative = os.path.relpath(path, site)
+        with open(path, "rb") as f:
+            data = f.read()
+        digest.update(relative.encode() + b"\0" + data)
+        files.append(relative)
+json.dump({
+    "version": version + "-" + digest.hexdigest()[:12],
+    "first": [{"name": n, "size": os.path.getsize(os.path.join(site, n))} for n in first],
+    "files": sorted(files + ["files.json"]),
+}, open(os.path.join(site, "files.json"), "w"), ensure_ascii=False, indent=1)
+PY
+
+name=inscribed-angle-$version-web
+rm -f "$build/$name.zip"
+(cd "$site" && zip -q -r -X "$build/$name.zip" .)
+echo "Wrote $site and $build/$name.zip"

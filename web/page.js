@@ -1,0 +1,299 @@
+// The page around the program: loads it with a progress bar, fits the window to the
+// screen, and lends the program what only the page has (a text field that takes any input
+// method, the browser's PDF viewer, an end page).
+'use strict';
+
+(function () {
+  const program = 'inscribed-angle';
+  const windowWidth = 1014;
+  const windowHeight = 700;
+  // Room at the right for the full-screen button.
+  const toolbarWidth = 48;
+
+  const $ = (id) => document.getElementById(id);
+  const stage = $('stage');
+  const windowBox = $('window');
+  let module = null;
+
+  // --- Problems -----------------------------------------------------------------------
+
+  function showProblem(text) {
+    $('loading').hidden = true;
+    windowBox.classList.remove('shown');
+    $('problem-text').textContent = text;
+    $('problem').hidden = false;
+  }
+  $('problem-retry').addEventListener('click', () => location.reload());
+
+  const noWebAssembly =
+    'このブラウザーでは教材を動かせません（WebAssembly が使えません）。' +
+    'Chrome、Edge、Safari、Firefox の新しい版で開いてください。';
+  const loadFailed =
+    '教材のファイルを読み込めませんでした。ネットワークにつながっているか確かめて、' +
+    'もう一度読み込んでください。';
+  const stopped = '教材が止まってしまいました。もう一度読み込んでください。';
+
+  // --- Fitting the window to the screen -----------------------------------------------
+
+  // Scales the whole window down evenly where the screen is smaller, never up: at a scale
+  // of one every window pixel is a whole number of device pixels.
+  function fitWindow() {
+    const width = document.documentElement.clientWidth;
+    const height = document.documentElement.clientHeight;
+    const scale = Math.min(1, (width - toolbarWidth) / windowWidth, height / windowHeight);
+    const left = Math.max(0, Math.floor((width - toolbarWidth - windowWidth * scale) / 2));
+    const top = Math.max(0, Math.floor((height - windowHeight * scale) / 2));
+    windowBox.style.left = left + 'px';
+    windowBox.style.top = top + 'px';
+    windowBox.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
+  }
+  window.addEventListener('resize', fitWindow);
+  fitWindow();
+
+  // --- Full screen --------------------------------------------------------------------
+
+  const fullscreenButton = $('fullscreen');
+  const root = document.documentElement;
+  const requestFullscreen = root.requestFullscreen || root.webkitRequestFullscreen;
+  const fullscreenElement = () =>
+    document.fullscreenElement || document.webkitFullscreenElement || null;
+  const exitFullscreen = document.exitFullscreen || document.webkitExitFullscreen;
+  function showFullscreenState() {
+    const on = fullscreenElement() !== null;
+    fullscreenButton.textContent = on ? '全画面を終わる' : '全画面';
+    fullscreenButton.setAttribute('aria-pressed', on ? 'true' : 'false');
+  }
+  if (requestFullscreen) {
+    fullscreenButton.hidden = false;
+    fullscreenButton.addEventListener('click', () => {
+      if (fullscreenElement())
+        exitFullscreen.call(document);
+      else
+        requestFullscreen.call(root);
+    });
+    document.addEventListener('fullscreenchange', showFullscreenState);
+    document.addEventListener('webkitfullscreenchange', showFullscreenState);
+    showFullscreenState();
+  }
+
+  // --- Browser gestures ---------------------------------------------------------------
+
+  // A finger on the window belongs to the figure: no scroll, zoom, swipe back or callout.
+  const keepGesture = (event) => {
+    if (event.cancelable)
+      event.preventDefault();
+  };
+  stage.addEventListener('touchstart', keepGesture, {passive: false});
+  stage.addEventListener('touchmove', keepGesture, {passive: false});
+  document.addEventListener('gesturestart', keepGesture, {passive: false});
+  document.addEventListener('dblclick', keepGesture, {passive: false});
+  stage.addEventListener('contextmenu', keepGesture);
+
+  // --- What the program asks of the page ----------------------------------------------
+
+  function focusWindow() {
+    const canvas = windowBox.querySelector('canvas');
+    if (canvas)
+      canvas.focus();
+  }
+
+  const nameDialog = $('name-dialog');
+  const nameField = $('name-field');
+  nameDialog.addEventListener('close', () => {
+    const text = nameDialog.returnValue === 'ok' ? nameField.value : '';
+    nameField.value = '';
+    focusWindow();
+    if (module)
+      module.pageTextAnswered(text);
+  });
+  // Escape cancels, as the dialog's own cancel button does.
+  nameDialog.addEventListener('cancel', () => {
+    nameDialog.returnValue = 'cancel';
+  });
+
+  const messageDialog = $('message-dialog');
+  messageDialog.addEventListener('close', focusWindow);
+
+  function showMessage(title, text, link) {
+    $('message-title').textContent = title;
+    $('message-text').textContent = text;
+    const save = $('message-save');
+    if (link) {
+      save.href = link.url;
+      save.download = link.fileName;
+    } else {
+      save.removeAttribute('href');
+    }
+    $('message-link').hidden = !link;
+    messageDialog.showModal();
+  }
+
+  let shownPdf = null;
+
+  const page = {
+    // The name dialog: plain text, typed with any input method; the answer, or the empty
+    // text when cancelled, goes back to the program.
+    askText(title, prompt) {
+      $('name-title').textContent = title;
+      $('name-prompt').textContent = prompt;
+      nameField.value = '';
+      nameDialog.returnValue = 'cancel';
+      nameDialog.showModal();
+      nameField.focus();
+    },
+    // The printed page: the browser's viewer, with its print button or share sheet. A
+    // blocked new tab leaves a link to save the file instead.
+    showPdf(bytes, title, fileName) {
+      if (shownPdf)
+        URL.revokeObjectURL(shownPdf);
+      shownPdf = URL.createObjectURL(new Blob([bytes], {type: 'application/pdf'}));
+      const opened = window.open(shownPdf, '_blank');
+      if (!opened) {
+        showMessage('印刷',
+                    '印刷用の PDF を開けませんでした（ポップアップがブロックされた可能性があります）。' +
+                        '下のリンクから PDF を保存して、保存したファイルを開いて印刷してください。',
+                    {url: shownPdf, fileName});
+      }
+    },
+    // 終了: a page cannot close a tab it did not open, so it says the session has ended.
+    ended() {
+      windowBox.classList.remove('shown');
+      fullscreenButton.hidden = true;
+      if (fullscreenElement())
+        exitFullscreen.call(document);
+      $('ended').hidden = false;
+      $('restart').focus();
+    },
+  };
+  $('restart').addEventListener('click', () => location.reload());
+
+  // --- Loading ------------------------------------------------------------------------
+
+  const progress = $('progress');
+  const percent = $('percent');
+  function showProgress(done, total) {
+    const share = total > 0 ? Math.min(100, Math.floor((done * 100) / total)) : 0;
+    progress.value = share;
+    percent.textContent = share + ' %';
+  }
+
+  // Fetches a file of the version, counting its bytes as they arrive.
+  async function fetchCounted(name, counted) {
+    const response = await fetch(name);
+    if (!response.ok)
+      throw new Error(name + ': ' + response.status);
+    if (!response.body || !response.body.getReader)
+      return new Uint8Array(await response.arrayBuffer());
+    const reader = response.body.getReader();
+    const parts = [];
+    let length = 0;
+    for (;;) {
+      const {done, value} = await reader.read();
+      if (done)
+        break;
+      parts.push(value);
+      length += value.length;
+      counted(value.length);
+    }
+    const whole = new Uint8Array(length);
+    let at = 0;
+    for (const part of parts) {
+      whole.set(part, at);
+      at += part.length;
+    }
+    return whole;
+  }
+
+  function loadScript(src) {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = src;
+      script.onload = resolve;
+      script.onerror = () => reject(new Error(src));
+      document.head.appendChild(script);
+    });
+  }
+
+  async function start() {
+    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+      showProblem(noWebAssembly);
+      return;
+    }
+    let files;
+    try {
+      const response = await fetch('files.json', {cache: 'no-cache'});
+      if (!response.ok)
+        throw new Error('files.json: ' + response.status);
+      files = await response.json();
+    } catch (error) {
+      console.warn(error);
+      showProblem(loadFailed);
+      return;
+    }
+    const first = files.first;
+    const total = first.reduce((sum, file) => sum + file.size, 0);
+    let done = 0;
+    const counted = (bytes) => {
+      done += bytes;
+      showProgress(done, total);
+    };
+    const fetched = {};
+    try {
+      await Promise.all([
+        ...first.map(async (file) => {
+          fetched[file.name] = await fetchCounted(file.name, counted);
+        }),
+        loadScript(program + '.js'),
+      ]);
+    } catch (error) {
+      console.warn(error);
+      showProblem(loadFailed);
+      return;
+    }
+    $('loading-text').textContent = '準備しています';
+    let compiled;
+    try {
+      compiled = await WebAssembly.compile(fetched[program + '.wasm']);
+    } catch (error) {
+      console.warn(error);
+      showProblem(noWebAssembly);
+      return;
+    }
+    const fonts = first.filter((file) => file.name.startsWith('fonts/'));
+    try {
+      module = await window.createQtAppInstance({
+        qtContainerElements: [windowBox],
+        inscribedPage: page,
+        instantiateWasm(imports, receive) {
+          WebAssembly.instantiate(compiled, imports).then(
+              (instance) => receive(instance, compiled), (error) => {
+                console.warn(error);
+                showProblem(noWebAssembly);
+              });
+          return {};
+        },
+        locateFile: (name) => name,
+        preRun: [(m) => {
+          m.FS.mkdir('/fonts');
+          for (const file of fonts)
+            m.FS.writeFile('/' + file.name, fetched[file.name]);
+        }],
+        print: (text) => console.log(text),
+        printErr: (text) => console.warn(text),
+        onAbort: () => showProblem(stopped),
+      });
+    } catch (error) {
+      console.warn(error);
+      showProblem(stopped);
+      return;
+    }
+    $('loading').hidden = true;
+    windowBox.classList.add('shown');
+    fitWindow();
+    focusWindow();
+    document.dispatchEvent(new Event('inscribed-angle-started'));
+  }
+
+  window.addEventListener('error', () => showProblem(stopped));
+  start();
+})();
