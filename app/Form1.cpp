@@ -147,8 +147,8 @@ Form1::Form1(PrintDevices devices, QWidget* parent) : QWidget(parent), devices_(
         devices_.input = std::make_unique<DialogTextInput>(this);
     if (!devices_.printer)
         devices_.printer = std::make_unique<QtWindowPrinter>(QtWindowPrinter::systemPrinter(this));
-    printAndExit_ = std::make_unique<PrintAndExit>(
-        PrintAndExit::Context{*this, *c_.gamen, *o_.Label7, *devices_.input, *devices_.printer});
+    printAndExit_ = std::make_unique<PrintAndExit>(PrintAndExit::Context{
+        *this, *c_.gamen, *o_.Label7, *c_.Command6, *devices_.input, *devices_.printer});
     connectHandlers();
     formLoad();
     describeFigure();
