@@ -444,6 +444,114 @@ private slots:
         QVERIFY(f.form.findChildren<QMessageBox*>().isEmpty());
     }
 
+    void answersThatComeLater_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<QString>("later"); // which answers come from the event loop
+        QTest::addColumn<QStringList>("calls");
+        const QStringList printed{QStringLiteral("destination"), QStringLiteral("landscape"),
+                                  QStringLiteral("window"), QStringLiteral("end")};
+        const QStringList cancelled{QStringLiteral("destination")};
+        QTest::newRow("name later")
+            << QStringLiteral("A") << true << QStringLiteral("name") << printed;
+        QTest::newRow("destination later")
+            << QStringLiteral("A") << true << QStringLiteral("destination") << printed;
+        QTest::newRow("fate later")
+            << QStringLiteral("A") << true << QStringLiteral("fate") << printed;
+        QTest::newRow("every answer later")
+            << QStringLiteral("A") << true << QStringLiteral("name destination fate") << printed;
+        QTest::newRow("empty name later")
+            << QString() << true << QStringLiteral("name destination fate") << QStringList();
+        QTest::newRow("print dialog cancelled later")
+            << QStringLiteral("A") << false << QStringLiteral("name destination fate") << cancelled;
+    }
+    void answersThatComeLater()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, chosen);
+        QFETCH(QString, later);
+        QFETCH(QStringList, calls);
+        Fixture f(answer);
+        f.input->later_ = later.contains(QStringLiteral("name"));
+        f.printer->chosenLater_ = later.contains(QStringLiteral("destination"));
+        f.printer->fateLater_ = later.contains(QStringLiteral("fate"));
+        f.printer->chosen_ = chosen;
+        f.printer->result_ = {WindowPrinter::Outcome::Failed, {}, {}};
+        f.raster().setDrawWidth(3);
+        f.raster().line(100, 100, 300, 100, Blue);
+        const QImage background = f.raster().background();
+        f.print();
+        // Until the name and the destination are given, nothing has changed.
+        if (f.input->later_ || f.printer->chosenLater_) {
+            QCOMPARE(f.form.objects().Label7->caption(), QString());
+            QCOMPARE(f.raster().background(), background);
+        }
+        const bool prints = calls.size() == 4;
+        QTRY_COMPARE(f.printer->calls_, calls);
+        // The failure's message is the end of a print; without one, nothing more comes.
+        if (prints)
+            QTRY_COMPARE(f.form.findChildren<QMessageBox*>().size(), 1);
+        else
+            QTest::qWait(20);
+        QCOMPARE(f.printer->calls_, calls);
+        QCOMPARE(f.form.objects().Label7->caption(), prints ? prefix + answer : QString());
+        QCOMPARE(f.raster().background() == f.raster().image(), prints);
+        QCOMPARE(f.raster().background() == background, !prints);
+        QVERIFY(f.form.controls().Command6->isEnabled());
+        QCOMPARE(f.input->asked_, 1);
+    }
+
+    void onePrintAtATime_data()
+    {
+        QTest::addColumn<QString>("pending"); // what is awaited at the second press
+        QTest::addColumn<bool>("focusMoved"); // the learner moves the focus meanwhile
+        QTest::newRow("while the name is asked") << QStringLiteral("name") << false;
+        QTest::newRow("while the page's fate is awaited") << QStringLiteral("fate") << false;
+        QTest::newRow("while the fate is awaited, the focus moved")
+            << QStringLiteral("fate") << true;
+    }
+    void onePrintAtATime()
+    {
+        QFETCH(QString, pending);
+        QFETCH(bool, focusMoved);
+        Fixture f(QStringLiteral("A"));
+        QPushButton* button = f.form.controls().Command6;
+        f.form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f.form));
+        button->setFocus(Qt::TabFocusReason);
+        f.input->later_ = pending == QStringLiteral("name");
+        f.printer->holdFate_ = pending == QStringLiteral("fate");
+        f.printer->result_ = {WindowPrinter::Outcome::Stopped, QStringLiteral("room-2"), {}};
+        f.print();
+        // While the fate is awaited 印刷 cannot be pressed, and says so.
+        QCOMPARE(button->isEnabled(), !f.printer->holdFate_);
+        f.print();
+        emit button->clicked(); // as if pressed, past a disabled button
+        QCOMPARE(f.input->asked_, 1);
+        if (f.input->later_)
+            QTRY_COMPARE(f.printer->calls_.size(), 4);
+        if (focusMoved)
+            f.form.controls().gamen->setFocus(Qt::MouseFocusReason);
+        if (f.printer->holdFate_) {
+            QCOMPARE(f.printer->calls_.size(), 4);
+            QVERIFY(f.form.findChildren<QMessageBox*>().isEmpty());
+            f.printer->tellFate();
+        }
+        QTRY_COMPARE(f.form.findChildren<QMessageBox*>().size(), 1); // the one page's fate
+        QCOMPARE(f.printer->calls_.size(), 4);
+        QVERIFY(button->isEnabled());
+        QWidget* const focus = focusMoved ? static_cast<QWidget*>(f.form.controls().gamen) : button;
+        QCOMPARE(f.form.focusWidget(), focus);
+        f.form.findChild<QMessageBox*>()->close();
+        // Once it is over, 印刷 asks again.
+        f.input->later_ = false;
+        f.printer->holdFate_ = false;
+        f.print();
+        QCOMPARE(f.input->asked_, 2);
+        QCOMPARE(f.printer->calls_.size(), 8);
+    }
+
     void jobTitleIsOneLine_data()
     {
         QTest::addColumn<QString>("name");
@@ -730,6 +838,31 @@ private slots:
         const int ppi = match.captured(1).toInt();
         QVERIFY2(ppi > 0 && 600 % ppi == 0 && 600 / ppi >= 2, qPrintable(images));
         QCOMPARE(match.captured(2).toInt(), ppi);
+    }
+
+    void newDocumentWaitsForTheLastFate()
+    {
+        auto* queue = new RecordingQueue;
+        queue->later_ = true;
+        QtWindowPrinter printer(toQueue(QStringLiteral("room-2")),
+                                std::unique_ptr<PrintQueue>(queue));
+        QSignalSpy chosen(&printer, &WindowPrinter::destinationChosen);
+        QSignalSpy ended(&printer, &WindowPrinter::documentEnded);
+        printer.chooseDestination(QStringLiteral("first"));
+        printer.printWindow(blankPage(QSize(10, 10)));
+        printer.endDocument();
+        QCOMPARE(ended.size(), 0);
+        // The first page's document is still the queue's: a second is not begun.
+        printer.chooseDestination(QStringLiteral("second"));
+        QCOMPARE(chosen.size(), 2);
+        QCOMPARE(chosen.at(1).front().toBool(), false);
+        QVERIFY(ended.wait(5000));
+        QCOMPARE(ended.size(), 1);
+        QVERIFY(queue->fileKeptToTheEnd_);
+        const std::optional<WindowPrinter::Result> next = printOneDocument(printer, QSize(10, 10));
+        QVERIFY(next);
+        QCOMPARE(next->outcome, WindowPrinter::Outcome::Sent);
+        QCOMPARE(queue->submitted_, 2);
     }
 
     void printerFailuresEndCleanly_data()
