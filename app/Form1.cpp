@@ -150,8 +150,8 @@ Form1::Form1(PrintDevices devices, QWidget* parent) : QWidget(parent), devices_(
         if (!devices_.printer)
             devices_.printer = std::move(platform.printer);
     }
-    printAndExit_ = std::make_unique<PrintAndExit>(
-        PrintAndExit::Context{*this, *c_.gamen, *o_.Label7, *devices_.input, *devices_.printer});
+    printAndExit_ = std::make_unique<PrintAndExit>(PrintAndExit::Context{
+        *this, *c_.gamen, *o_.Label7, *c_.Command6, *devices_.input, *devices_.printer});
     connectHandlers();
     formLoad();
     describeFigure();

@@ -1,36 +1,76 @@
 #include "PrintAndExit.h"
 
 #include "Canvas.h"
+#include "ProgramEnd.h"
 #include "TextInput.h"
 #include "WindowPrinterPage.h"
 
-#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPainter>
 
-PrintAndExit::PrintAndExit(Context context) : c_(context) {}
+PrintAndExit::PrintAndExit(Context context) : c_(context)
+{
+    connect(&c_.input, &TextInput::answered, this, &PrintAndExit::nameGiven);
+    connect(&c_.printer, &WindowPrinter::destinationChosen, this, &PrintAndExit::destinationChosen);
+    connect(&c_.printer, &WindowPrinter::documentEnded, this, &PrintAndExit::documentEnded);
+}
 
 void PrintAndExit::printWithName()
 {
-    // 1. The two carriage returns leave an empty line between the request and the rule.
-    const QString name = c_.input.ask(QStringLiteral("名前を入力してください。\r\r"
-                                                     "名前を入力しないと印刷できません。"),
-                                      QStringLiteral("印刷"));
-    // 2. A cancelled dialog gives the empty text too; spaces alone are a name.
-    if (name.isEmpty())
+    if (step_ != Step::None)
         return;
+    step_ = Step::Name;
+    // 1. The two carriage returns leave an empty line between the request and the rule.
+    c_.input.open(QStringLiteral("名前を入力してください。\r\r"
+                                 "名前を入力しないと印刷できません。"),
+                  QStringLiteral("印刷"));
+}
+
+void PrintAndExit::nameGiven(const QString& name)
+{
+    if (step_ != Step::Name)
+        return;
+    // 2. A cancelled dialog gives the empty text too; spaces alone are a name.
+    if (name.isEmpty()) {
+        step_ = Step::None;
+        return;
+    }
     // Where the page goes is settled first: a print dialog cancelled here, too, leaves the
     // name line and the background as they were.
-    if (!c_.printer.chooseDestination(jobTitle(name)))
+    name_ = name;
+    step_ = Step::Destination;
+    c_.printer.chooseDestination(jobTitle(name));
+}
+
+void PrintAndExit::destinationChosen(bool chosen)
+{
+    if (step_ != Step::Destination)
         return;
+    if (!chosen) {
+        step_ = Step::None;
+        return;
+    }
     // 3. Plain text, exactly as typed; the label's colours stay as they are.
-    c_.Label7.setCaption(QStringLiteral("名前：") + name);
+    c_.Label7.setCaption(QStringLiteral("名前：") + name_);
     // 4. From now on every clear restores the canvas as it is now.
     c_.gamen.raster().imageToBackground();
     // 5.-7.
     c_.printer.setLandscape();
     c_.printer.printWindow(page());
-    const QString message = failureMessage(c_.printer.endDocument());
+    step_ = Step::Fate;
+    c_.printer.endDocument();
+    // A fate that is not known at once takes a few seconds at most.
+    if (step_ == Step::Fate)
+        awaitFate(true);
+}
+
+void PrintAndExit::documentEnded(const WindowPrinter::Result& result)
+{
+    if (step_ != Step::Fate)
+        return;
+    step_ = Step::None;
+    awaitFate(false);
+    const QString message = failureMessage(result);
     if (message.isEmpty())
         return;
     // A page that never arrives must not look like a print; window-modal, with no event
@@ -42,10 +82,26 @@ void PrintAndExit::printWithName()
     box->open();
 }
 
+void PrintAndExit::awaitFate(bool awaiting)
+{
+    // Disabled, the button hands the keyboard focus on to the next control; it gets it
+    // back unless the learner has moved it since.
+    if (awaiting) {
+        giveFocusBack_ = c_.window.focusWidget() == &c_.Command6;
+        c_.Command6.setEnabled(false);
+        focusMovedTo_ = c_.window.focusWidget();
+        return;
+    }
+    c_.Command6.setEnabled(true);
+    if (giveFocusBack_ && c_.window.focusWidget() == focusMovedTo_.data())
+        c_.Command6.setFocus(Qt::OtherFocusReason);
+    giveFocusBack_ = false;
+}
+
 void PrintAndExit::exitProgram()
 {
     // Nothing is kept, so there is nothing to save or ask about.
-    QCoreApplication::exit(0);
+    endProgram();
 }
 
 WindowPage PrintAndExit::page()

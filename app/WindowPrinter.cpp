@@ -8,6 +8,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -43,6 +44,8 @@ QtWindowPrinter::QtWindowPrinter(Destination destination)
 QtWindowPrinter::QtWindowPrinter(Destination destination, std::unique_ptr<PrintQueue> queue)
     : destination_(std::move(destination)), queue_(std::move(queue))
 {
+    if (queue_)
+        connect(queue_.get(), &PrintQueue::fateKnown, this, &QtWindowPrinter::fateKnown);
 }
 
 QtWindowPrinter::~QtWindowPrinter()
@@ -52,50 +55,71 @@ QtWindowPrinter::~QtWindowPrinter()
         printer_->abort();
 }
 
-bool QtWindowPrinter::askForPdfFile(QPrinter& printer, QWidget* dialogParent)
+void QtWindowPrinter::askForPdfFile(QPrinter& printer, QWidget* dialogParent,
+                                    const std::function<void(bool chosen)>& chosen)
 {
     // The learner's name stays out of the suggested file name: what was typed never
     // becomes part of a path.
-    QString file = QFileDialog::getSaveFileName(
-        dialogParent, QStringLiteral("印刷"),
-        QDir::home().filePath(QStringLiteral("円周角の定理.pdf")), QStringLiteral("PDF (*.pdf)"));
-    if (file.isEmpty())
-        return false;
-    if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        file += QLatin1String(".pdf");
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    return true;
+    auto* dialog = new QFileDialog(dialogParent, QStringLiteral("印刷"),
+                                   QDir::home().filePath(QStringLiteral("円周角の定理.pdf")),
+                                   QStringLiteral("PDF (*.pdf)"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, &printer, chosen](int result) {
+        QString file = result == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString();
+        if (file.isEmpty()) {
+            chosen(false);
+            return;
+        }
+        if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+            file += QLatin1String(".pdf");
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        chosen(true);
+    });
+    dialog->open();
 }
 
 QtWindowPrinter::Destination QtWindowPrinter::systemPrinter(QWidget* dialogParent)
 {
-    return [dialogParent](QPrinter& printer, QString& queue) {
+    return [dialogParent](QPrinter& printer, const Chosen& chosen) {
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
         if (!info.isNull()) {
             printer.setPrinterName(info.printerName());
-            queue = info.printerName();
-            return true;
+            chosen(true, info.printerName());
+            return;
         }
 #ifndef INSCRIBED_HAVE_CUPS
         // No printer at all: a PDF file is what there is to print to.
-        if (QPrinterInfo::availablePrinterNames().isEmpty())
-            return askForPdfFile(printer, dialogParent);
+        if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+            askForPdfFile(printer, dialogParent, [chosen](bool file) { chosen(file, {}); });
+            return;
+        }
 #endif
         // Without a default printer QPrinter would write a PDF with no file name, which
         // fails at once; the dialog lets the user pick a printer or a file instead.
-        QPrintDialog dialog(&printer, dialogParent);
-        dialog.setWindowTitle(QStringLiteral("印刷"));
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        if (printer.outputFormat() == QPrinter::NativeFormat)
-            queue = printer.printerName();
-        return true;
+        auto* dialog = new QPrintDialog(&printer, dialogParent);
+        dialog->setWindowTitle(QStringLiteral("印刷"));
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(dialog, &QDialog::finished, dialog, [&printer, chosen](int result) {
+            if (result != QDialog::Accepted) {
+                chosen(false, {});
+                return;
+            }
+            chosen(true, printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName()
+                                                                          : QString());
+        });
+        dialog->open();
     };
 }
 
-bool QtWindowPrinter::chooseDestination(const QString& title)
+void QtWindowPrinter::chooseDestination(const QString& title)
 {
+    if (choosing_ || sent_) {
+        emit destinationChosen(false);
+        return;
+    }
     painter_.reset();
     writer_.reset();
     spool_.reset();
@@ -106,31 +130,45 @@ bool QtWindowPrinter::chooseDestination(const QString& title)
     pdfFile_.clear();
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer_->setPageOrientation(landscape_ ? QPageLayout::Landscape : QPageLayout::Portrait);
-    QString queue;
-    if (!destination_(*printer_, queue)) {
+    choosing_ = true;
+    // A dialog may still answer after this printer is gone.
+    const QPointer<QtWindowPrinter> self(this);
+    destination_(*printer_, [self](bool chosen, const QString& queue) {
+        if (self)
+            self->destinationAnswered(chosen, queue);
+    });
+}
+
+void QtWindowPrinter::destinationAnswered(bool chosen, const QString& queue)
+{
+    if (!choosing_)
+        return;
+    choosing_ = false;
+    if (!chosen) {
         printer_.reset();
-        return false;
+        emit destinationChosen(false);
+        return;
     }
     // Named only now: the print dialog makes its suggested file name from the document's
     // name, and what the learner typed must never become part of a path.
-    printer_->setDocName(title);
+    printer_->setDocName(title_);
     resolution_ = printer_->resolution();
     if (printer_->outputFormat() == QPrinter::PdfFormat) {
         pdfFile_ = printer_->outputFileName();
         failed_ = pdfFile_.isEmpty(); // nowhere to write it
     }
-    if (!queue_ || queue.isEmpty())
-        return true;
-    // For the queue the page is written as PDF, at the resolution the queue prints at
-    // and on its paper, and then handed over whole so that its fate can be followed.
-    if (const int dpi = queue_->resolution(queue); dpi > 0)
-        resolution_ = dpi;
-    copies_ = printer_->copyCount();
-    spool_ = std::make_unique<QTemporaryDir>();
-    failed_ = !spool_->isValid();
-    pdfFile_ = spool_->filePath(spoolName);
-    queueName_ = queue;
-    return true;
+    if (queue_ && !queue.isEmpty()) {
+        // For the queue the page is written as PDF, at the resolution the queue prints at
+        // and on its paper, and then handed over whole so that its fate can be followed.
+        if (const int dpi = queue_->resolution(queue); dpi > 0)
+            resolution_ = dpi;
+        copies_ = printer_->copyCount();
+        spool_ = std::make_unique<QTemporaryDir>();
+        failed_ = !spool_->isValid();
+        pdfFile_ = spool_->filePath(spoolName);
+        queueName_ = queue;
+    }
+    emit destinationChosen(true);
 }
 
 void QtWindowPrinter::setLandscape()
@@ -190,10 +228,12 @@ void QtWindowPrinter::printWindow(const WindowPage& page)
     painter_->restore();
 }
 
-WindowPrinter::Result QtWindowPrinter::endDocument()
+void QtWindowPrinter::endDocument()
 {
-    if (!printer_)
-        return {Outcome::Cancelled, {}, {}};
+    if (!printer_ || choosing_) {
+        emit documentEnded({Outcome::Cancelled, {}, {}});
+        return;
+    }
     Result result;
     if (!painter_ && !failed_)
         result.outcome = Outcome::Cancelled; // nothing was printed
@@ -201,22 +241,35 @@ WindowPrinter::Result QtWindowPrinter::endDocument()
         result.outcome = Outcome::Failed;
     painter_.reset();
     writer_.reset();
-    if (result.outcome == Outcome::Sent && !queueName_.isEmpty()) {
-        const PrintQueue::Result fate =
-            queue_->submit(queueName_, spool_->filePath(spoolName), title_, copies_);
-        switch (fate.fate) {
-        case PrintQueue::Fate::Accepted:
-            break;
-        case PrintQueue::Fate::Refused:
-        case PrintQueue::Fate::Aborted:
-            result = {Outcome::Failed, queueName_, fate.reason};
-            break;
-        case PrintQueue::Fate::Stopped:
-            result = {Outcome::Stopped, queueName_, fate.reason};
-            break;
-        }
-    }
     printer_.reset();
+    if (result.outcome == Outcome::Sent && !queueName_.isEmpty()) {
+        // The page is the queue's now; its fate comes by fateKnown.
+        sent_ = std::move(spool_);
+        sentTo_ = queueName_;
+        queue_->submit(sentTo_, sent_->filePath(spoolName), title_, copies_);
+        return;
+    }
     spool_.reset();
-    return result;
+    emit documentEnded(result);
+}
+
+void QtWindowPrinter::fateKnown(const PrintQueue::Result& fate)
+{
+    if (!sent_)
+        return;
+    Result result;
+    switch (fate.fate) {
+    case PrintQueue::Fate::Accepted:
+        break;
+    case PrintQueue::Fate::Refused:
+    case PrintQueue::Fate::Aborted:
+        result = {Outcome::Failed, sentTo_, fate.reason};
+        break;
+    case PrintQueue::Fate::Stopped:
+        result = {Outcome::Stopped, sentTo_, fate.reason};
+        break;
+    }
+    sent_.reset();
+    sentTo_.clear();
+    emit documentEnded(result);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "WindowPrinterQueue.h"
+
+#include <QObject>
 #include <QRectF>
 #include <QSize>
 #include <QString>
@@ -8,7 +11,6 @@
 #include <functional>
 #include <memory>
 
-class PrintQueue;
 class QPainter;
 class QPdfWriter;
 class QPrinter;
@@ -23,9 +25,12 @@ struct WindowPage {
 };
 
 // The printer as printing the window needs it: a destination for the document, landscape
-// pages, the window on a page, and the end of the document, which sends the page.
-class WindowPrinter
+// pages, the window on a page, and the end of the document, which sends the page. The two
+// steps that may wait for the user or the printer answer by signal, at once or later;
+// nothing waits in an event loop of its own.
+class WindowPrinter : public QObject
 {
+    Q_OBJECT
 public:
     enum class Outcome {
         Sent,      // on its way to the printer, or written
@@ -39,13 +44,18 @@ public:
         QString reason;  // its own words
     };
 
-    virtual ~WindowPrinter() = default;
     // Where the document titled title goes, asking the user where that needs a choice;
-    // false when the user cancels, and the document is then over.
-    virtual bool chooseDestination(const QString& title) = 0;
+    // answered by destinationChosen(), false when the user cancels, and the document is
+    // then over.
+    virtual void chooseDestination(const QString& title) = 0;
     virtual void setLandscape() = 0;
     virtual void printWindow(const WindowPage& page) = 0;
-    virtual Result endDocument() = 0;
+    // Sends the page; answered by documentEnded() once its fate is known.
+    virtual void endDocument() = 0;
+
+signals:
+    void destinationChosen(bool chosen);
+    void documentEnded(const WindowPrinter::Result& result);
 };
 
 // Prints through Qt's print support. Each document gets a new QPrinter, so a printer set
@@ -56,10 +66,14 @@ public:
 // its captions would no longer be text.
 class QtWindowPrinter final : public WindowPrinter
 {
+    Q_OBJECT
 public:
-    // Points a document's printer where the page goes and names the queue, if it goes
-    // to one; false when the user cancels.
-    using Destination = std::function<bool(QPrinter&, QString& queue)>;
+    // Told whether a destination was chosen, and the queue's name if the page goes to one.
+    using Chosen = std::function<void(bool chosen, const QString& queue)>;
+    // Points a document's printer where the page goes and then says so through chosen, at
+    // once or once a dialog has closed; chosen(false, {}) when the user cancels. The
+    // printer lives until then.
+    using Destination = std::function<void(QPrinter&, const Chosen& chosen)>;
 
     explicit QtWindowPrinter(Destination destination);
     QtWindowPrinter(Destination destination, std::unique_ptr<PrintQueue> queue);
@@ -69,17 +83,24 @@ public:
     // pick one or a PDF file, or on a system without a print server of its own, a save
     // dialog offers a PDF file.
     static Destination systemPrinter(QWidget* dialogParent);
-    // A PDF file that a save dialog asks for; false when the user cancels it.
-    static bool askForPdfFile(QPrinter& printer, QWidget* dialogParent);
+    // A PDF file that a save dialog asks for, set on printer; then chosen(true), or
+    // chosen(false) when the user cancels the dialog.
+    static void askForPdfFile(QPrinter& printer, QWidget* dialogParent,
+                              const std::function<void(bool chosen)>& chosen);
 
     bool landscape() const { return landscape_; }
 
-    bool chooseDestination(const QString& title) override;
+    // While a page's fate is still awaited, a new document is not begun: it is answered
+    // as cancelled.
+    void chooseDestination(const QString& title) override;
     void setLandscape() override;
     void printWindow(const WindowPage& page) override;
-    Result endDocument() override;
+    void endDocument() override;
 
 private:
+    void destinationAnswered(bool chosen, const QString& queue);
+    void fateKnown(const PrintQueue::Result& fate);
+
     Destination destination_;
     std::unique_ptr<PrintQueue> queue_;
     bool landscape_ = false;
@@ -94,4 +115,8 @@ private:
     std::unique_ptr<QTemporaryDir> spool_;
     int copies_ = 1;
     bool failed_ = false;
+    bool choosing_ = false;
+    // The page handed to the queue, kept until its fate is known, and the queue's name.
+    std::unique_ptr<QTemporaryDir> sent_;
+    QString sentTo_;
 };

@@ -4,8 +4,6 @@
 
 #include <QStringList>
 
-#include <thread>
-
 namespace
 {
 
@@ -103,7 +101,11 @@ bool jobState(int job, JobState& state)
 
 } // namespace
 
-CupsPrintQueue::CupsPrintQueue(std::chrono::milliseconds wait) : wait_(wait) {}
+CupsPrintQueue::CupsPrintQueue(std::chrono::milliseconds wait) : wait_(wait)
+{
+    poll_.setSingleShot(true);
+    connect(&poll_, &QTimer::timeout, this, &CupsPrintQueue::readJob);
+}
 
 int CupsPrintQueue::resolution(const QString& queue)
 {
@@ -125,18 +127,19 @@ int CupsPrintQueue::resolution(const QString& queue)
     return dpi;
 }
 
-PrintQueue::Result CupsPrintQueue::submit(const QString& queue, const QString& pdfFile,
-                                          const QString& title, int copies)
+void CupsPrintQueue::submit(const QString& queue, const QString& pdfFile, const QString& title,
+                            int copies)
 {
     cups_option_t* options = nullptr;
     int count = 0;
     if (copies > 1)
         count = cupsAddOption("copies", QByteArray::number(copies).constData(), count, &options);
-    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(),
-                                   pdfFile.toLocal8Bit().constData(), ippName(title).constData(),
-                                   count, options);
+    queue_ = queue;
+    job_ = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(),
+                          pdfFile.toLocal8Bit().constData(), ippName(title).constData(), count,
+                          options);
     cupsFreeOptions(count, options);
-    if (job == 0) {
+    if (job_ == 0) {
         QString reason = QString::fromUtf8(cupsLastErrorString());
         const QueueState state = queueState(queue);
         // For a queue that is not there libcups names only a missing file; the server
@@ -146,36 +149,59 @@ PrintQueue::Result CupsPrintQueue::submit(const QString& queue, const QString& p
             reason = state.reason;
         else if (!state.reason.isEmpty() && !reason.contains(state.reason))
             reason += QStringLiteral(" (") + state.reason + QLatin1Char(')');
-        return {Fate::Refused, reason};
+        refusal_ = {Fate::Refused, reason};
     }
+    // Each reading of the job is one short request; between them the window is free.
+    deadline_ = QDeadlineTimer(wait_, Qt::PreciseTimer);
+    poll_.start(0);
+}
 
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + wait_;
-    JobState state;
-    while (jobState(job, state)) {
-        switch (state.state) {
-        case IPP_JSTATE_COMPLETED:
-            return {Fate::Accepted, {}};
-        case IPP_JSTATE_ABORTED:
-        case IPP_JSTATE_CANCELED:
-            return {Fate::Aborted, state.reason};
-        case IPP_JSTATE_STOPPED:
-            return {Fate::Stopped,
-                    state.reason.isEmpty() ? queueState(queue).reason : state.reason};
-        case IPP_JSTATE_PENDING: {
-            const QueueState printer = queueState(queue);
-            if (printer.stopped)
-                return {Fate::Stopped, printer.reason};
-            break;
-        }
-        case IPP_JSTATE_HELD:
-        case IPP_JSTATE_PROCESSING:
-            break;
-        }
-        if (Clock::now() >= deadline)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+void CupsPrintQueue::readJob()
+{
+    if (job_ == 0) {
+        answer(refusal_);
+        return;
     }
-    // Taken by the queue and nothing wrong seen: on its way.
-    return {Fate::Accepted, {}};
+    JobState state;
+    // A job the server no longer tells about was taken: on its way.
+    if (!jobState(job_, state)) {
+        answer({Fate::Accepted, {}});
+        return;
+    }
+    switch (state.state) {
+    case IPP_JSTATE_COMPLETED:
+        answer({Fate::Accepted, {}});
+        return;
+    case IPP_JSTATE_ABORTED:
+    case IPP_JSTATE_CANCELED:
+        answer({Fate::Aborted, state.reason});
+        return;
+    case IPP_JSTATE_STOPPED:
+        answer({Fate::Stopped, state.reason.isEmpty() ? queueState(queue_).reason : state.reason});
+        return;
+    case IPP_JSTATE_PENDING: {
+        const QueueState printer = queueState(queue_);
+        if (printer.stopped) {
+            answer({Fate::Stopped, printer.reason});
+            return;
+        }
+        break;
+    }
+    case IPP_JSTATE_HELD:
+    case IPP_JSTATE_PROCESSING:
+        break;
+    }
+    // Taken by the queue and nothing wrong seen in the time allowed: on its way.
+    if (deadline_.hasExpired()) {
+        answer({Fate::Accepted, {}});
+        return;
+    }
+    poll_.start(100);
+}
+
+void CupsPrintQueue::answer(Result result)
+{
+    job_ = 0;
+    refusal_ = {};
+    emit fateKnown(result);
 }

@@ -2,11 +2,17 @@
 // pointing at its private server, whose cups-pdf queue is named test-pdf.
 #include "WindowPrinterCups.h"
 
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <optional>
 
 namespace
 {
@@ -26,6 +32,23 @@ bool ready()
 {
     return admin(QStringLiteral("cupsaccept"), {queue}) &&
            admin(QStringLiteral("cupsenable"), {queue});
+}
+
+// The fate of a job submitted to cups, once it is known; ticks counts the turns of a
+// timer of the event loop until then.
+std::optional<PrintQueue::Result> fateOf(CupsPrintQueue& cups, const QString& destination,
+                                         const QString& pdf, const QString& title, int& ticks)
+{
+    QSignalSpy fate(&cups, &PrintQueue::fateKnown);
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+    QObject::connect(&cups, &PrintQueue::fateKnown, &tick, &QTimer::stop);
+    tick.start(20);
+    cups.submit(destination, pdf, title, 1);
+    // Never told inside submit(): the caller goes on first.
+    if (!fate.isEmpty() || !fate.wait(40000))
+        return std::nullopt;
+    return fate.front().front().value<PrintQueue::Result>();
 }
 
 } // namespace
@@ -86,12 +109,41 @@ private slots:
         if (!setUp.isEmpty())
             QVERIFY(admin(setUp, {QStringLiteral("-r"), QStringLiteral("Out of paper"), queue}));
         CupsPrintQueue cups(std::chrono::seconds(30));
-        const PrintQueue::Result result = cups.submit(destination, pdf_, title, 1);
-        QCOMPARE(result.fate, fate);
+        int ticks = 0;
+        const std::optional<PrintQueue::Result> result =
+            fateOf(cups, destination, pdf_, title, ticks);
+        QVERIFY(result);
+        QCOMPARE(result->fate, fate);
         for (const QString& words : said)
-            QVERIFY2(result.reason.contains(words), qPrintable(result.reason));
+            QVERIFY2(result->reason.contains(words), qPrintable(result->reason));
         if (said.isEmpty())
-            QCOMPARE(result.reason, QString());
+            QCOMPARE(result->reason, QString());
+    }
+
+    void eventsAreHandledWhileTheFateIsRead()
+    {
+        // A held job neither prints nor fails: its state is read until the time allowed.
+        QVERIFY(admin(QStringLiteral("lpadmin"),
+                      {QStringLiteral("-p"), queue, QStringLiteral("-o"),
+                       QStringLiteral("job-hold-until-default=indefinite")}));
+        const auto release = qScopeGuard([] {
+            admin(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-R"),
+                                              QStringLiteral("job-hold-until-default")});
+            admin(QStringLiteral("cancel"), {QStringLiteral("-a"), queue});
+        });
+        const std::chrono::milliseconds wait(1500);
+        CupsPrintQueue cups(wait);
+        int ticks = 0;
+        QElapsedTimer clock;
+        clock.start();
+        const std::optional<PrintQueue::Result> result =
+            fateOf(cups, queue, pdf_, QStringLiteral("円周角の定理　Held"), ticks);
+        const qint64 elapsed = clock.elapsed();
+        QVERIFY(result);
+        QCOMPARE(result->fate, PrintQueue::Fate::Accepted); // on its way, nothing wrong seen
+        QVERIFY2(elapsed >= wait.count() && elapsed < 5000, qPrintable(QString::number(elapsed)));
+        // A 20 ms timer ran all along; had the reading blocked, it would not have turned.
+        QVERIFY2(ticks >= 30, qPrintable(QString::number(ticks)));
     }
 
 private:

@@ -16,9 +16,11 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,25 +29,39 @@
 #include <cmath>
 #include <optional>
 
+Q_DECLARE_METATYPE(WindowPrinter::Result)
+Q_DECLARE_METATYPE(PrintQueue::Fate)
+
 namespace
 {
 
 const QString prefix = QStringLiteral("名前：");
+
+// Emits through emitAnswer at once, or from the event loop when later is set, as a dialog
+// that the user closes would.
+template <typename Emit> void answerNowOrLater(QObject* from, bool later, Emit emitAnswer)
+{
+    if (later)
+        QTimer::singleShot(0, from, emitAnswer);
+    else
+        emitAnswer();
+}
 
 // Answers the name dialog from a script and remembers what it was asked.
 class ScriptedInput final : public TextInput
 {
 public:
     explicit ScriptedInput(QString answer) : answer_(std::move(answer)) {}
-    QString ask(const QString& prompt, const QString& title) override
+    void open(const QString& prompt, const QString& title) override
     {
         prompt_ = prompt;
         title_ = title;
         ++asked_;
-        return answer_;
+        answerNowOrLater(this, later_, [this] { emit answered(answer_); });
     }
     QString answer_, prompt_, title_;
     int asked_ = 0;
+    bool later_ = false;
 };
 
 // Records what the printer is told, paints each page into an image at the window's own
@@ -53,11 +69,11 @@ public:
 class RecordingPrinter final : public WindowPrinter
 {
 public:
-    bool chooseDestination(const QString& title) override
+    void chooseDestination(const QString& title) override
     {
         calls_ << QStringLiteral("destination");
         title_ = title;
-        return chosen_;
+        answerNowOrLater(this, chosenLater_, [this] { emit destinationChosen(chosen_); });
     }
     void setLandscape() override { calls_ << QStringLiteral("landscape"); }
     void printWindow(const WindowPage& page) override
@@ -68,16 +84,20 @@ public:
         QPainter painter(&image_);
         page.paint(painter);
     }
-    Result endDocument() override
+    // With holdFate, the fate comes only when the test calls tellFate.
+    void endDocument() override
     {
         calls_ << QStringLiteral("end");
-        return result_;
+        if (!holdFate_)
+            answerNowOrLater(this, fateLater_, [this] { emit documentEnded(result_); });
     }
+    void tellFate() { emit documentEnded(result_); }
     QStringList calls_;
     QString title_;
     QImage image_;
     bool chosen_ = true;
     Result result_;
+    bool chosenLater_ = false, fateLater_ = false, holdFate_ = false;
 };
 
 // Stands in for the print server's queue: keeps what it was handed and answers with a
@@ -86,22 +106,28 @@ class RecordingQueue final : public PrintQueue
 {
 public:
     int resolution(const QString&) override { return resolution_; }
-    Result submit(const QString& queue, const QString& pdfFile, const QString& title,
-                  int copies) override
+    void submit(const QString& queue, const QString& pdfFile, const QString& title,
+                int copies) override
     {
         queue_ = queue;
         title_ = title;
         copies_ = copies;
+        pdfFile_ = pdfFile;
         QFile file(pdfFile);
         if (file.open(QIODevice::ReadOnly))
             document_ = file.readAll();
         ++submitted_;
-        return result_;
+        answerNowOrLater(this, later_, [this] {
+            // The document is kept until its fate is told.
+            fileKeptToTheEnd_ = QFile::exists(pdfFile_);
+            emit fateKnown(result_);
+        });
     }
-    QString queue_, title_;
+    QString queue_, title_, pdfFile_;
     int copies_ = 0, submitted_ = 0, resolution_ = 300;
     QByteArray document_;
     Result result_;
+    bool later_ = false, fileKeptToTheEnd_ = false;
 };
 
 struct Fixture {
@@ -189,10 +215,19 @@ std::optional<QByteArray> run(const QString& program, const QStringList& argumen
 // Writes each document into one PDF file, as a printer would send it.
 QtWindowPrinter::Destination pdfFile(const QString& path)
 {
-    return [path](QPrinter& printer, QString&) {
+    return [path](QPrinter& printer, const QtWindowPrinter::Chosen& chosen) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
-        return true;
+        chosen(true, {});
+    };
+}
+
+// The queue named queue, chosen at once.
+QtWindowPrinter::Destination toQueue(const QString& queue, int copies = 1)
+{
+    return [queue, copies](QPrinter& printer, const QtWindowPrinter::Chosen& chosen) {
+        printer.setCopyCount(copies);
+        chosen(true, queue);
     };
 }
 
@@ -203,10 +238,24 @@ WindowPage blankPage(QSize size)
             [size](QPainter& painter) { painter.fillRect(QRect(QPoint(), size), Qt::white); }};
 }
 
-} // namespace
+// Goes through one document on printer, as PrintAndExit does, and gives its result once
+// it is known; the destination must be chosen.
+std::optional<WindowPrinter::Result> printOneDocument(WindowPrinter& printer, QSize page)
+{
+    QSignalSpy chosen(&printer, &WindowPrinter::destinationChosen);
+    QSignalSpy ended(&printer, &WindowPrinter::documentEnded);
+    printer.chooseDestination(QStringLiteral("円周角の定理　A"));
+    if ((chosen.isEmpty() && !chosen.wait(5000)) || !chosen.front().front().toBool())
+        return std::nullopt;
+    printer.setLandscape();
+    printer.printWindow(blankPage(page));
+    printer.endDocument();
+    if (ended.isEmpty() && !ended.wait(5000))
+        return std::nullopt;
+    return ended.front().front().value<WindowPrinter::Result>();
+}
 
-Q_DECLARE_METATYPE(WindowPrinter::Result)
-Q_DECLARE_METATYPE(PrintQueue::Fate)
+} // namespace
 
 class tst_print : public QObject
 {
@@ -393,6 +442,114 @@ private slots:
         raster.clear(); // the stroke did not become part of the background
         QCOMPARE(raster.image().pixel(200, 600), paletteRgb(White));
         QVERIFY(f.form.findChildren<QMessageBox*>().isEmpty());
+    }
+
+    void answersThatComeLater_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<QString>("later"); // which answers come from the event loop
+        QTest::addColumn<QStringList>("calls");
+        const QStringList printed{QStringLiteral("destination"), QStringLiteral("landscape"),
+                                  QStringLiteral("window"), QStringLiteral("end")};
+        const QStringList cancelled{QStringLiteral("destination")};
+        QTest::newRow("name later")
+            << QStringLiteral("A") << true << QStringLiteral("name") << printed;
+        QTest::newRow("destination later")
+            << QStringLiteral("A") << true << QStringLiteral("destination") << printed;
+        QTest::newRow("fate later")
+            << QStringLiteral("A") << true << QStringLiteral("fate") << printed;
+        QTest::newRow("every answer later")
+            << QStringLiteral("A") << true << QStringLiteral("name destination fate") << printed;
+        QTest::newRow("empty name later")
+            << QString() << true << QStringLiteral("name destination fate") << QStringList();
+        QTest::newRow("print dialog cancelled later")
+            << QStringLiteral("A") << false << QStringLiteral("name destination fate") << cancelled;
+    }
+    void answersThatComeLater()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, chosen);
+        QFETCH(QString, later);
+        QFETCH(QStringList, calls);
+        Fixture f(answer);
+        f.input->later_ = later.contains(QStringLiteral("name"));
+        f.printer->chosenLater_ = later.contains(QStringLiteral("destination"));
+        f.printer->fateLater_ = later.contains(QStringLiteral("fate"));
+        f.printer->chosen_ = chosen;
+        f.printer->result_ = {WindowPrinter::Outcome::Failed, {}, {}};
+        f.raster().setDrawWidth(3);
+        f.raster().line(100, 100, 300, 100, Blue);
+        const QImage background = f.raster().background();
+        f.print();
+        // Until the name and the destination are given, nothing has changed.
+        if (f.input->later_ || f.printer->chosenLater_) {
+            QCOMPARE(f.form.objects().Label7->caption(), QString());
+            QCOMPARE(f.raster().background(), background);
+        }
+        const bool prints = calls.size() == 4;
+        QTRY_COMPARE(f.printer->calls_, calls);
+        // The failure's message is the end of a print; without one, nothing more comes.
+        if (prints)
+            QTRY_COMPARE(f.form.findChildren<QMessageBox*>().size(), 1);
+        else
+            QTest::qWait(20);
+        QCOMPARE(f.printer->calls_, calls);
+        QCOMPARE(f.form.objects().Label7->caption(), prints ? prefix + answer : QString());
+        QCOMPARE(f.raster().background() == f.raster().image(), prints);
+        QCOMPARE(f.raster().background() == background, !prints);
+        QVERIFY(f.form.controls().Command6->isEnabled());
+        QCOMPARE(f.input->asked_, 1);
+    }
+
+    void onePrintAtATime_data()
+    {
+        QTest::addColumn<QString>("pending"); // what is awaited at the second press
+        QTest::addColumn<bool>("focusMoved"); // the learner moves the focus meanwhile
+        QTest::newRow("while the name is asked") << QStringLiteral("name") << false;
+        QTest::newRow("while the page's fate is awaited") << QStringLiteral("fate") << false;
+        QTest::newRow("while the fate is awaited, the focus moved")
+            << QStringLiteral("fate") << true;
+    }
+    void onePrintAtATime()
+    {
+        QFETCH(QString, pending);
+        QFETCH(bool, focusMoved);
+        Fixture f(QStringLiteral("A"));
+        QPushButton* button = f.form.controls().Command6;
+        f.form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f.form));
+        button->setFocus(Qt::TabFocusReason);
+        f.input->later_ = pending == QStringLiteral("name");
+        f.printer->holdFate_ = pending == QStringLiteral("fate");
+        f.printer->result_ = {WindowPrinter::Outcome::Stopped, QStringLiteral("room-2"), {}};
+        f.print();
+        // While the fate is awaited 印刷 cannot be pressed, and says so.
+        QCOMPARE(button->isEnabled(), !f.printer->holdFate_);
+        f.print();
+        emit button->clicked(); // as if pressed, past a disabled button
+        QCOMPARE(f.input->asked_, 1);
+        if (f.input->later_)
+            QTRY_COMPARE(f.printer->calls_.size(), 4);
+        if (focusMoved)
+            f.form.controls().gamen->setFocus(Qt::MouseFocusReason);
+        if (f.printer->holdFate_) {
+            QCOMPARE(f.printer->calls_.size(), 4);
+            QVERIFY(f.form.findChildren<QMessageBox*>().isEmpty());
+            f.printer->tellFate();
+        }
+        QTRY_COMPARE(f.form.findChildren<QMessageBox*>().size(), 1); // the one page's fate
+        QCOMPARE(f.printer->calls_.size(), 4);
+        QVERIFY(button->isEnabled());
+        QWidget* const focus = focusMoved ? static_cast<QWidget*>(f.form.controls().gamen) : button;
+        QCOMPARE(f.form.focusWidget(), focus);
+        f.form.findChild<QMessageBox*>()->close();
+        // Once it is over, 印刷 asks again.
+        f.input->later_ = false;
+        f.printer->holdFate_ = false;
+        f.print();
+        QCOMPARE(f.input->asked_, 2);
+        QCOMPARE(f.printer->calls_.size(), 8);
     }
 
     void jobTitleIsOneLine_data()
@@ -614,37 +771,40 @@ private slots:
         using O = WindowPrinter::Outcome;
         QTest::addColumn<PrintQueue::Fate>("fate");
         QTest::addColumn<WindowPrinter::Outcome>("outcome");
-        QTest::newRow("accepted") << F::Accepted << O::Sent;
-        QTest::newRow("refused") << F::Refused << O::Failed;
-        QTest::newRow("aborted") << F::Aborted << O::Failed;
-        QTest::newRow("stopped") << F::Stopped << O::Stopped;
+        QTest::addColumn<bool>("later"); // the queue answers from the event loop
+        QTest::newRow("accepted") << F::Accepted << O::Sent << false;
+        QTest::newRow("refused") << F::Refused << O::Failed << false;
+        QTest::newRow("aborted") << F::Aborted << O::Failed << false;
+        QTest::newRow("stopped") << F::Stopped << O::Stopped << false;
+        QTest::newRow("accepted, told later") << F::Accepted << O::Sent << true;
+        QTest::newRow("refused, told later") << F::Refused << O::Failed << true;
+        QTest::newRow("stopped, told later") << F::Stopped << O::Stopped << true;
     }
     void queueTakesThePdfAndSaysItsFate()
     {
         QFETCH(PrintQueue::Fate, fate);
         QFETCH(WindowPrinter::Outcome, outcome);
+        QFETCH(bool, later);
         auto* queue = new RecordingQueue;
         queue->result_ = {fate, QStringLiteral("why")};
-        QtWindowPrinter printer(
-            [](QPrinter& p, QString& name) {
-                p.setCopyCount(2);
-                name = QStringLiteral("room-2");
-                return true;
-            },
-            std::unique_ptr<PrintQueue>(queue));
-        QVERIFY(printer.chooseDestination(QStringLiteral("円周角の定理　A")));
-        printer.setLandscape();
-        printer.printWindow(blankPage(QSize(1014, 700)));
-        const WindowPrinter::Result result = printer.endDocument();
+        queue->later_ = later;
+        QtWindowPrinter printer(toQueue(QStringLiteral("room-2"), 2),
+                                std::unique_ptr<PrintQueue>(queue));
+        const std::optional<WindowPrinter::Result> result =
+            printOneDocument(printer, QSize(1014, 700));
+        QVERIFY(result);
         QCOMPARE(queue->submitted_, 1);
         QCOMPARE(queue->queue_, QStringLiteral("room-2"));
         QCOMPARE(queue->title_, QStringLiteral("円周角の定理　A"));
         QCOMPARE(queue->copies_, 2);
         QVERIFY(queue->document_.startsWith("%PDF"));
-        QCOMPARE(result.outcome, outcome);
-        QCOMPARE(result.printer, fate == PrintQueue::Fate::Accepted ? QString() : queue->queue_);
-        QCOMPARE(result.reason,
+        QCOMPARE(result->outcome, outcome);
+        QCOMPARE(result->printer, fate == PrintQueue::Fate::Accepted ? QString() : queue->queue_);
+        QCOMPARE(result->reason,
                  fate == PrintQueue::Fate::Accepted ? QString() : QStringLiteral("why"));
+        if (later)
+            QVERIFY2(queue->fileKeptToTheEnd_, "the document stays until its fate is told");
+        QTRY_VERIFY2(!QFile::exists(queue->pdfFile_), "and goes then");
     }
 
     void queuePageIsTextAtTheQueueResolution()
@@ -653,12 +813,8 @@ private slots:
         QVERIFY2(!pdftotext.isEmpty() && !pdfimages.isEmpty(), "poppler-utils is installed");
         auto* queue = new RecordingQueue;
         queue->resolution_ = 600;
-        auto* printer = new QtWindowPrinter(
-            [](QPrinter&, QString& name) {
-                name = QStringLiteral("room-2");
-                return true;
-            },
-            std::unique_ptr<PrintQueue>(queue));
+        auto* printer = new QtWindowPrinter(toQueue(QStringLiteral("room-2")),
+                                            std::unique_ptr<PrintQueue>(queue));
         Form1 form(PrintDevices{std::make_unique<ScriptedInput>(QStringLiteral("Hanako")),
                                 std::unique_ptr<WindowPrinter>(printer)});
         form.controls().Command6->click();
@@ -684,6 +840,31 @@ private slots:
         QCOMPARE(match.captured(2).toInt(), ppi);
     }
 
+    void newDocumentWaitsForTheLastFate()
+    {
+        auto* queue = new RecordingQueue;
+        queue->later_ = true;
+        QtWindowPrinter printer(toQueue(QStringLiteral("room-2")),
+                                std::unique_ptr<PrintQueue>(queue));
+        QSignalSpy chosen(&printer, &WindowPrinter::destinationChosen);
+        QSignalSpy ended(&printer, &WindowPrinter::documentEnded);
+        printer.chooseDestination(QStringLiteral("first"));
+        printer.printWindow(blankPage(QSize(10, 10)));
+        printer.endDocument();
+        QCOMPARE(ended.size(), 0);
+        // The first page's document is still the queue's: a second is not begun.
+        printer.chooseDestination(QStringLiteral("second"));
+        QCOMPARE(chosen.size(), 2);
+        QCOMPARE(chosen.at(1).front().toBool(), false);
+        QVERIFY(ended.wait(5000));
+        QCOMPARE(ended.size(), 1);
+        QVERIFY(queue->fileKeptToTheEnd_);
+        const std::optional<WindowPrinter::Result> next = printOneDocument(printer, QSize(10, 10));
+        QVERIFY(next);
+        QCOMPARE(next->outcome, WindowPrinter::Outcome::Sent);
+        QCOMPARE(queue->submitted_, 2);
+    }
+
     void printerFailuresEndCleanly_data()
     {
         QTest::addColumn<int>("destination");
@@ -698,25 +879,31 @@ private slots:
         QFETCH(WindowPrinter::Outcome, outcome);
         QTemporaryDir dir;
         const QtWindowPrinter::Destination destinations[] = {
-            [](QPrinter&, QString&) { return false; },
+            [](QPrinter&, const QtWindowPrinter::Chosen& chosen) { chosen(false, {}); },
             pdfFile(dir.filePath(QStringLiteral("missing/page.pdf"))),
             // What QPrinter falls back to when the system has no printer.
-            [](QPrinter& printer, QString&) {
+            [](QPrinter& printer, const QtWindowPrinter::Chosen& chosen) {
                 printer.setOutputFormat(QPrinter::PdfFormat);
                 printer.setOutputFileName(QString());
-                return true;
+                chosen(true, {});
             },
         };
         QtWindowPrinter printer(destinations[destination]);
-        QCOMPARE(printer.chooseDestination(QStringLiteral("t")), destination != 0);
+        QSignalSpy chosen(&printer, &WindowPrinter::destinationChosen);
+        QSignalSpy ended(&printer, &WindowPrinter::documentEnded);
+        printer.chooseDestination(QStringLiteral("t"));
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.front().front().toBool(), destination != 0);
         printer.setLandscape();
         printer.printWindow(blankPage(QSize(1014, 700)));
-        QCOMPARE(printer.endDocument().outcome, outcome);
+        printer.endDocument();
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(ended.front().front().value<WindowPrinter::Result>().outcome, outcome);
         // The next document starts afresh.
         QtWindowPrinter again(pdfFile(dir.filePath(QStringLiteral("again.pdf"))));
-        QVERIFY(again.chooseDestination(QStringLiteral("t")));
-        again.printWindow(blankPage(QSize(10, 10)));
-        QCOMPARE(again.endDocument().outcome, WindowPrinter::Outcome::Sent);
+        const std::optional<WindowPrinter::Result> next = printOneDocument(again, QSize(10, 10));
+        QVERIFY(next);
+        QCOMPARE(next->outcome, WindowPrinter::Outcome::Sent);
     }
 
     void pdfFileFromTheSaveDialog_data()
@@ -736,22 +923,27 @@ private slots:
         QTemporaryDir dir;
         QWidget parent;
         QPrinter printer;
-        QString suggested, title;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            title = dialog->windowTitle();
-            suggested = dialog->selectedFiles().value(0);
-            if (typed.isEmpty()) {
-                dialog->reject();
-                return;
-            }
+        std::optional<bool> answer;
+        QtWindowPrinter::askForPdfFile(printer, &parent, [&](bool file) { answer = file; });
+        QVERIFY2(!answer, "the dialog is open, and nothing waits for it");
+        const QPointer<QFileDialog> dialog = parent.findChild<QFileDialog*>();
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+        const QString title = dialog->windowTitle();
+        const QString suggested = dialog->selectedFiles().value(0);
+        if (typed.isEmpty()) {
+            dialog->reject();
+        } else {
             dialog->setDirectory(dir.path());
             dialog->selectFile(dir.filePath(typed));
-            static_cast<QDialog*>(dialog)->accept(); // as its save button does
-        });
-        const bool chosen = QtWindowPrinter::askForPdfFile(printer, &parent);
+            static_cast<QDialog*>(dialog.data())->accept(); // as its save button does
+        }
+        QVERIFY(answer);
+        const bool chosen = *answer;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY2(!dialog, "the dialog is gone once answered");
         QCOMPARE(title, QStringLiteral("印刷"));
         // Suggested in the home folder under the program's title, never the learner's name.
         QCOMPARE(suggested, QDir::home().filePath(QStringLiteral("円周角の定理.pdf")));
@@ -780,20 +972,24 @@ private slots:
         QFETCH(QString, answer);
         QWidget parent;
         DialogTextInput input(&parent);
-        QString label, title, initial;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            label = dialog->labelText();
-            title = dialog->windowTitle();
-            initial = dialog->textValue();
-            QTest::keyClicks(dialog->findChild<QLineEdit*>(), typed);
-            accept ? dialog->accept() : dialog->reject();
-        });
-        const QString result = input.ask(
-            QStringLiteral("名前を入力してください。\r\r名前を入力しないと印刷できません。"),
-            QStringLiteral("印刷"));
+        QSignalSpy answered(&input, &TextInput::answered);
+        input.open(QStringLiteral("名前を入力してください。\r\r名前を入力しないと印刷できません。"),
+                   QStringLiteral("印刷"));
+        QCOMPARE(answered.size(), 0); // open, and nothing waits for it
+        const QPointer<QInputDialog> dialog = parent.findChild<QInputDialog*>();
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+        const QString label = dialog->labelText();
+        const QString title = dialog->windowTitle();
+        const QString initial = dialog->textValue();
+        QCOMPARE(dialog->findChild<QLabel*>()->textFormat(), Qt::PlainText);
+        QTest::keyClicks(dialog->findChild<QLineEdit*>(), typed);
+        accept ? dialog->accept() : dialog->reject();
+        QCOMPARE(answered.size(), 1);
+        const QString result = answered.front().front().toString();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY2(!dialog, "the dialog is gone once answered");
         QCOMPARE(title, QStringLiteral("印刷"));
         QCOMPARE(label,
                  QStringLiteral("名前を入力してください。\n\n名前を入力しないと印刷できません。"));

@@ -53,10 +53,10 @@ class ScriptedInput final : public TextInput
 {
 public:
     explicit ScriptedInput(std::mt19937_64& random) : random_(random) {}
-    QString ask(const QString&, const QString&) override
+    void open(const QString&, const QString&) override
     {
         const QStringList names = hostileNames();
-        return names[int(random_() % names.size())];
+        emit answered(names[int(random_() % names.size())]);
     }
 
 private:
@@ -97,11 +97,12 @@ private:
     {
         PrintDevices d;
         d.input = std::make_unique<ScriptedInput>(random_);
-        d.printer = std::make_unique<QtWindowPrinter>([pdfPath](QPrinter& printer, QString&) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(pdfPath);
-            return true;
-        });
+        d.printer = std::make_unique<QtWindowPrinter>(
+            [pdfPath](QPrinter& printer, const QtWindowPrinter::Chosen& chosen) {
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(pdfPath);
+                chosen(true, {});
+            });
         return d;
     }
 
