@@ -1,8 +1,8 @@
 #include "PagePdfPrinter.h"
 
-#include "PdfFileName.h"
 #include "WindowPrinterPage.h"
 
+#include <QDateTime>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -94,8 +94,11 @@ void PagePdfPrinter::endDocument()
     writer_.reset();
     if (result.outcome == Outcome::Sent) {
         document_ = buffer_->data();
+        // Named by the moment, never by what was typed.
+        const QString fileName = QDateTime::currentDateTime().toString(
+            QStringLiteral("'円周角の定理_'yyyy-MM-dd_HHmmss'.pdf'"));
         pageShowPdf(document_.constData(), int(document_.size()), title_.toUtf8().constData(),
-                    pdfFileName(QDateTime::currentDateTime()).toUtf8().constData());
+                    fileName.toUtf8().constData());
     }
     buffer_.reset();
     emit documentEnded(result);

@@ -37,7 +37,11 @@ void AngleMarks::drawAngleMarks()
     const int inscribed = plan.inscribedColor;
     // A sector too thin to hold a pixel has no seed and is not filled.
     const bool fillAtO = plan.seedAtO.has_value();
-    const auto [seedOx, seedOy] = plan.seedAtO.value_or(AngleMarkPlan::Seed{});
+    // Named values rather than a structured binding, which the browser's compiler cannot
+    // capture in the lambdas below.
+    const AngleMarkPlan::Seed seedO = plan.seedAtO.value_or(AngleMarkPlan::Seed{});
+    const int seedOx = seedO.x;
+    const int seedOy = seedO.y;
 
     // 4 to 7. The radius lines, the arc band and the central mark. They depend on A, B,
     // the circle and the arc-side test but not on P, so while P moves a clean canvas gets

@@ -21,7 +21,8 @@ if ((${#missing[@]})); then
 fi
 
 qt=$(bash "$here/build-qt.sh" "$build" "$jobs" | tail -n 1)
-export EMSDK="$qt/emsdk" EMSCRIPTEN=/usr/share/emscripten
+# Debian's emscripten finds its JavaScript tools (acorn) among Debian's node modules.
+export EMSDK="$qt/emsdk" EMSCRIPTEN=/usr/share/emscripten NODE_PATH=/usr/share/nodejs
 
 program="$build/program"
 "$qt/bin/qt-cmake" -S "$root" -B "$program" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
