@@ -53,7 +53,7 @@ QtWindowPrinter::QtWindowPrinter(Destination destination, std::unique_ptr<PrintQ
     : destination_(std::move(destination)), queue_(std::move(queue))
 {
     if (queue_)
-        connect(queue_.get(), &PrintQueue::fateKnown, this, &QtWindowPrinter::fateKnown);
+        connect(queue_.get(), &PrintQueue::fateKnown, this, &QtWindowPrinter::queueAnswered);
 }
 
 QtWindowPrinter::~QtWindowPrinter()
@@ -261,7 +261,7 @@ void QtWindowPrinter::endDocument()
     emit documentEnded(result);
 }
 
-void QtWindowPrinter::fateKnown(const PrintQueue::Result& fate)
+void QtWindowPrinter::queueAnswered(const PrintQueue::Result& fate)
 {
     if (!sent_)
         return;
