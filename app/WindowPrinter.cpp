@@ -251,7 +251,7 @@ void QtWindowPrinter::endDocument()
     writer_.reset();
     printer_.reset();
     if (result.outcome == Outcome::Sent && !queueName_.isEmpty()) {
-        // The page is the queue's now; its fate comes by fateKnown.
+        // The page is the queue's now; its fate comes to queueAnswered.
         sent_ = std::move(spool_);
         sentTo_ = queueName_;
         queue_->submit(sentTo_, sent_->filePath(spoolName), title_, copies_);
