@@ -45,7 +45,7 @@ QtWindowPrinter::QtWindowPrinter(Destination destination, std::unique_ptr<PrintQ
     : destination_(std::move(destination)), queue_(std::move(queue))
 {
     if (queue_)
-        connect(queue_.get(), &PrintQueue::fateKnown, this, &QtWindowPrinter::fateKnown);
+        connect(queue_.get(), &PrintQueue::fateKnown, this, &QtWindowPrinter::queueAnswered);
 }
 
 QtWindowPrinter::~QtWindowPrinter()
@@ -243,7 +243,7 @@ void QtWindowPrinter::endDocument()
     writer_.reset();
     printer_.reset();
     if (result.outcome == Outcome::Sent && !queueName_.isEmpty()) {
-        // The page is the queue's now; its fate comes by fateKnown.
+        // The page is the queue's now; its fate comes to queueAnswered.
         sent_ = std::move(spool_);
         sentTo_ = queueName_;
         queue_->submit(sentTo_, sent_->filePath(spoolName), title_, copies_);
@@ -253,7 +253,7 @@ void QtWindowPrinter::endDocument()
     emit documentEnded(result);
 }
 
-void QtWindowPrinter::fateKnown(const PrintQueue::Result& fate)
+void QtWindowPrinter::queueAnswered(const PrintQueue::Result& fate)
 {
     if (!sent_)
         return;

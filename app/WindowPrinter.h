@@ -99,7 +99,7 @@ public:
 
 private:
     void destinationAnswered(bool chosen, const QString& queue);
-    void fateKnown(const PrintQueue::Result& fate);
+    void queueAnswered(const PrintQueue::Result& fate);
 
     Destination destination_;
     std::unique_ptr<PrintQueue> queue_;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Printing through a private CUPS server with a PDF queue, from the built program under a
 # private X server: the page's text and canvas, the job's title, a queue that refuses the
-# job, and a print dialog that is cancelled.
+# job, and a print dialog that is cancelled; 印刷 while a page's fate is awaited.
 # Usage: print_test.sh PATH/TO/inscribed-angle [PATH/TO/tst_cupsqueue]
 # With the second argument, that test of the libcups queue runs against the same server.
 # Exits 0 when every check passed, 1 when one failed, 77 when skipped (as root only, and
@@ -16,7 +16,7 @@ white="255 255 255" red="255 0 0"
 
 e2e_begin print 120
 e2e_need Xvfb xdotool import convert pdftotext pdfimages pdfinfo \
-  /usr/sbin/cupsd lpadmin lpstat cupsreject cupsaccept
+  /usr/sbin/cupsd lpadmin lpstat cupsreject cupsaccept cancel
 # Not a command, so looked for as a file.
 cannot=
 [[ -x /usr/lib/cups/backend/cups-pdf ]] ||
@@ -43,11 +43,32 @@ pageLog=$printer/cups/log/page_log
 e2e_start_program "$program"
 e2e_wait_window '^円周角の定理'
 
+# Whether a window of the program titled 印刷 takes the keyboard focus within 0.5 s; its
+# id is then in E2E_DIALOG.
+dialogFocused() {
+  local i id
+  for ((i = 0; i < 10; i++)); do
+    id=$(xdotool getwindowfocus 2>/dev/null)
+    if [[ -n $id && $id != "$E2E_WINDOW" ]] && xdotool search --all --onlyvisible \
+      --pid "$E2E_PROGRAM_PID" --name '^印刷$' 2>/dev/null | grep -qx "$id"; then
+      E2E_DIALOG=$id
+      return 0
+    fi
+    sleep 0.05
+  done
+  return 1
+}
+
 # Prints with NAME through the name dialog; the print dialog, where one opens, is left
-# to the caller.
+# to the caller. 印刷 is unavailable while the last page's fate is awaited, up to 5 s, so
+# it is pressed again until the dialog opens.
 askToPrint() {
-  e2e_click_control "Command6"
-  e2e_wait_dialog '^印刷$' || return 1
+  local i
+  for ((i = 0; i < 14; i++)); do
+    e2e_click_control "Command6"
+    dialogFocused && break
+  done
+  [[ $i -lt 14 ]] || { e2e_fail "印刷 opens the name dialog within 7 s"; return 1; }
   nameDialog=$E2E_DIALOG
   e2e_type "$1"
   e2e_key Return
@@ -197,6 +218,25 @@ e2e_check "the page of a name like a path and a command prints" waitForPages 3
 e2e_check "under the name as typed" grep -qF "|円周角の定理　$name" "$pageLog"
 e2e_check "and nothing ran or was written outside the queue's folder" test -z \
   "$(find "$E2E_DIR" "$PWD" -maxdepth 4 \( -name pwned -o -name '*evil*' \) -not -path "$printer/pdf/*" 2>/dev/null)"
+
+# --- 印刷 again while a page's fate is awaited ----------------------------------------------
+
+# A held job neither prints nor fails, so its state is read for the whole five seconds.
+lpadmin -p test-pdf -o job-hold-until-default=indefinite
+askToPrint "Shiro"
+sleep 0.5
+e2e_click_control "Command6"
+# Not then, nor once the fate is known.
+sleep 5.5
+e2e_check "印刷 pressed again while the fate is awaited opens no dialog" test "$(xdotool search \
+  --all --onlyvisible --pid "$E2E_PROGRAM_PID" --name '^印刷$' 2>/dev/null | wc -l)" -eq 0
+e2e_click_control "Command6"
+if e2e_wait_dialog '^印刷$'; then
+  e2e_pass "once the fate is known, 印刷 asks for the name again"
+  e2e_key Escape
+fi
+lpadmin -p test-pdf -R job-hold-until-default
+cancel -a test-pdf
 
 # --- the libcups queue on its own ---------------------------------------------------------
 
