@@ -3,6 +3,7 @@
 #include "Form1.h"
 #include "Palette.h"
 #include "PointerRouting.h"
+#include "ToolGestures.h"
 #include "Traces.h"
 #include "WindowOps.h"
 
@@ -264,6 +265,33 @@ private slots:
         QVERIFY(!captionBold(c.Command4));
         c.Command4->click();
         QVERIFY(o.Line3[34]->visible());
+    }
+
+    // The grid lies behind the chords: where a grid line crosses the chord PA, the chord's
+    // middle stays black.
+    void gridRunsUnderTheChords()
+    {
+        Form1 form;
+        form.controls().Command4->click();
+        const FigureState& s = form.state();
+        const QImage shot = renderCanvas(form);
+        const QRgb black = paletteRgb(Black);
+        int crossings = 0;
+        for (int y = 25; y < 630; y += 25) {
+            if (y < s.py + 5 || y > s.ay - 5)
+                continue;
+            const double x = s.px + (y - s.py) * (s.ax - s.px) / (s.ay - s.py);
+            QCOMPARE(shot.pixel(int(std::lround(x)), y), black);
+            ++crossings;
+        }
+        for (int x = 25; x < 878; x += 25) {
+            if (x < s.ax + 5 || x > s.px - 5)
+                continue;
+            const double y = s.py + (x - s.px) * (s.ay - s.py) / (s.ax - s.px);
+            QCOMPARE(shot.pixel(x, int(std::lround(y))), black);
+            ++crossings;
+        }
+        QCOMPARE(crossings, 16 + 4); // rows 100 to 475, columns 250 to 325
     }
 };
 

@@ -72,6 +72,7 @@ private slots:
         QTest::newRow("A above B") << 300.0 << 60.0 << 0 << 0 << 120;
         QTest::newRow("turn counter of B") << 220.0 << 10.0 << 0 << 1 << 150;
         QTest::newRow("turn counter of A") << 350.0 << 100.0 << -1 << 0 << 110;
+        QTest::newRow("turn counter of A, floored below 0") << 350.5 << 100.0 << -1 << 0 << 110;
         QTest::newRow("both counters") << 350.0 << 10.0 << -1 << 1 << 20;
         QTest::newRow("same degree") << 100.2 << 100.7 << 0 << 0 << 0;
         QTest::newRow("A equal to B") << 150.0 << 150.0 << 0 << 0 << 0;

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPainter>
+#include <QPointingDevice>
 #include <QScreen>
 #include <QTest>
 
@@ -95,7 +96,83 @@ QPointF pointB(Form1& form)
     return {form.state().bx, form.state().by};
 }
 
+QPointingDevice* touchScreen()
+{
+    static QPointingDevice* const device =
+        QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
+    return device;
+}
+
+// A second finger put down at place before move down of a gesture, and lifted before move
+// up, or after the first finger when up is -1.
+struct SecondFinger {
+    int down = -1;
+    int up = -1;
+    QPoint place;
+};
+
+// One gesture of real events on the shown canvas, pressed at the first point, moved
+// through the others and released at the last: by the mouse's left button, or by a finger,
+// with a second one as given.
+void gesture(Canvas* canvas, bool finger, const QList<QPoint>& path, SecondFinger second = {})
+{
+    if (!finger) {
+        QTest::mousePress(canvas, Qt::LeftButton, {}, path.front());
+        for (qsizetype i = 1; i < path.size(); ++i)
+            QTest::mouseMove(canvas, path[i]);
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, path.back());
+        return;
+    }
+    auto touch = QTest::touchEvent(canvas, touchScreen(), false);
+    touch.press(0, path.front(), canvas).commit();
+    bool secondDown = false;
+    for (qsizetype i = 1; i < path.size(); ++i) {
+        if (i == second.down) {
+            touch.stationary(0).press(1, second.place, canvas).commit();
+            secondDown = true;
+        }
+        if (i == second.up && secondDown) {
+            touch.stationary(0).release(1, second.place, canvas).commit();
+            secondDown = false;
+        }
+        touch.move(0, path[i], canvas);
+        if (secondDown)
+            touch.stationary(1);
+        touch.commit();
+    }
+    touch.release(0, path.back(), canvas);
+    if (secondDown)
+        touch.stationary(1);
+    touch.commit();
+    if (secondDown)
+        touch.release(1, second.place, canvas).commit();
+}
+
+// What a drag leaves: the figure, the painted marks, the read-outs and what a screen
+// reader is told.
+struct Outcome {
+    double angleP, px, py;
+    int dragTarget;
+    QImage image;
+    QString central, inscribed, description;
+};
+Outcome outcome(Form1& form)
+{
+    const FigureState& s = form.state();
+    const Controls& c = form.controls();
+    return {s.angleP,
+            s.px,
+            s.py,
+            int(s.dragTarget),
+            c.gamen->raster().image().copy(),
+            c.Label5[0]->text(),
+            c.Label5[1]->text(),
+            c.gamen->accessibleDescription()};
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(SecondFinger)
 
 class tst_drag : public QObject
 {
@@ -474,6 +551,53 @@ private slots:
         drag(form, {s.px, s.py}, {QPointF(1e6, -1e6), QPointF(425, 325), QPointF(-1e6, 1e6)});
         QVERIFY(s.angleP >= 0 && s.angleP < 360);
         QVERIFY(std::isfinite(s.px) && std::isfinite(s.py));
+    }
+
+    // A finger drags P exactly as the mouse's left button does, and a second finger put
+    // down and lifted meanwhile changes nothing. Then a second drag, by the same pointer,
+    // must move P again: the first left nothing held. The paths end where P's angle is a
+    // whole number: 180, then 0.
+    void fingerDragsAsTheMouseDoes_data()
+    {
+        QTest::addColumn<SecondFinger>("second");
+        QTest::newRow("one finger") << SecondFinger{};
+        QTest::newRow("a second finger on the canvas for two moves")
+            << SecondFinger{2, 4, QPoint(700, 600)};
+        QTest::newRow("a second finger on A") << SecondFinger{1, 3, QPoint(233, 485)};
+        QTest::newRow("a second finger on P's way") << SecondFinger{1, 2, QPoint(150, 330)};
+        QTest::newRow("a second finger lifted after the first")
+            << SecondFinger{3, -1, QPoint(600, 100)};
+    }
+    void fingerDragsAsTheMouseDoes()
+    {
+        QFETCH(SecondFinger, second);
+        const QList<QPoint> first = {{340, 90}, {300, 100}, {200, 200}, {-40, 300}, {100, 325}};
+        const QList<QPoint> next = {{180, 325}, {300, 610}, {700, 500}, {750, 325}};
+        std::array<Outcome, 2> byMouse, byFinger;
+        for (const bool finger : {false, true}) {
+            Form1 form;
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            Canvas* canvas = form.controls().gamen;
+            gesture(canvas, finger, first, finger ? second : SecondFinger{});
+            (finger ? byFinger : byMouse)[0] = outcome(form);
+            gesture(canvas, finger, next);
+            (finger ? byFinger : byMouse)[1] = outcome(form);
+        }
+        QCOMPARE(byMouse[0].angleP, 180.0);
+        QVERIFY(byMouse[0].description.contains(QStringLiteral("点 P 180 度")));
+        QCOMPARE(byMouse[1].angleP, 0.0);
+        QCOMPARE(byMouse[1].central, QStringLiteral("100"));
+        for (size_t i = 0; i < 2; ++i) {
+            QCOMPARE(byFinger[i].angleP, byMouse[i].angleP);
+            QCOMPARE(byFinger[i].px, byMouse[i].px);
+            QCOMPARE(byFinger[i].py, byMouse[i].py);
+            QCOMPARE(byFinger[i].dragTarget, 0);
+            QCOMPARE(byFinger[i].central, byMouse[i].central);
+            QCOMPARE(byFinger[i].inscribed, byMouse[i].inscribed);
+            QCOMPARE(byFinger[i].description, byMouse[i].description);
+            QCOMPARE(byFinger[i].image, byMouse[i].image);
+        }
     }
 
     void realPointerEvents()

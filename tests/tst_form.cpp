@@ -1,4 +1,5 @@
 #include "Canvas.h"
+#include "FigureLayout.h"
 #include "Form1.h"
 #include "FormDescription.h"
 
@@ -125,11 +126,22 @@ private slots:
         QCOMPARE(c.Label1->text(), QStringLiteral("円周角"));
         QCOMPARE(c.Label4[0]->pos(), QPoint(608, 10));
         QCOMPARE(c.Label4[1]->pos(), QPoint(608, 27));
-        // Right-aligned read-outs grow to the left and keep their place by the degree sign.
-        QCOMPARE(c.Label5[1]->geometry().right(), 981);
-        QCOMPARE(c.Label5[1]->y(), 144);
-        QCOMPARE(c.Label5[0]->geometry().right(), 981);
-        QCOMPARE(c.Label5[0]->y(), 216);
+        // Right-aligned read-outs grow to the left and keep their place by the degree sign:
+        // their left edge is where Qt's width of the caption in their font puts it, for
+        // three digits and for two.
+        for (const double angleB : {320.0, 300.0}) {
+            form.state().angleB = angleB;
+            form.layout().layoutFigure();
+            for (const auto& [readout, top] : {std::pair{c.Label5[1], 144}, {c.Label5[0], 216}}) {
+                QLabel caption(readout->text());
+                caption.setStyle(readout->style());
+                caption.setFont(readout->font());
+                QCOMPARE(readout->geometry(),
+                         QRect(QPoint(982 - caption.sizeHint().width(), top),
+                               QPoint(981, top + caption.sizeHint().height() - 1)));
+            }
+        }
+        QCOMPARE(c.Label5[0]->text(), QStringLiteral("80"));
         QCOMPARE(c.Label5[0]->textFormat(), Qt::PlainText);
     }
 
@@ -369,6 +381,30 @@ private slots:
                 .startsWith(QStringLiteral("中心角 100 度、円周角 50 度。点 P 110 度、点 A 220 "
                                            "度、点 B 320 度、半径 250。")),
             qPrintable(canvas->text(QAccessible::Description)));
+    }
+
+    // A drag of P, released, tells a screen reader P's angle in whole degrees of a turn.
+    void descriptionReadsPInWholeDegrees_data()
+    {
+        QTest::addColumn<QPoint>("release");
+        QTest::addColumn<QString>("reads");
+        QTest::newRow("at 180") << QPoint(100, 325) << "点 P 180 度";
+        QTest::newRow("at 359.4") << QPoint(625, 327) << "点 P 359 度";
+        QTest::newRow("at 359.7, a whole turn") << QPoint(625, 326) << "点 P 0 度";
+    }
+    void descriptionReadsPInWholeDegrees()
+    {
+        QFETCH(QPoint, release);
+        QFETCH(QString, reads);
+        Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        Canvas* canvas = form.controls().gamen;
+        QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(340, 90));
+        QTest::mouseMove(canvas, release);
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, release);
+        const QString description = canvas->accessibleDescription();
+        QVERIFY2(description.contains(reads), qPrintable(description));
     }
 
     // The mode buttons are checked while their mode is on; a click that switches nothing

@@ -99,17 +99,27 @@ private slots:
         QCOMPARE(raster.image().pixel(425, 335), paletteRgb(Blue));
     }
 
+    // Box indices from 0: the reset unticks every slot box, raising the handler of each
+    // one that was ticked, so that line mode has all five slots again.
+    void resetRaisesOnlyTheTickedSlotBoxes_data()
+    {
+        QTest::addColumn<QList<int>>("ticked");
+        QTest::newRow("boxes 2 and 4") << QList<int>{1, 3};
+        QTest::newRow("box 5") << QList<int>{4};
+        QTest::newRow("all five") << QList<int>{0, 1, 2, 3, 4};
+    }
     void resetRaisesOnlyTheTickedSlotBoxes()
     {
+        QFETCH(QList<int>, ticked);
         Form1 form;
         Controls& c = form.controls();
-        c.Check1[1]->setChecked(true);
-        c.Check1[3]->setChecked(true);
+        for (int i : ticked)
+            c.Check1[i]->setChecked(true);
         QList<int> raised;
         for (int i = 0; i < 5; ++i)
             connect(c.Check1[i], &QCheckBox::toggled, &form, [&raised, i] { raised << i; });
         form.initialScreenReset().resetFigure();
-        QCOMPARE(raised, (QList<int>{1, 3}));
+        QCOMPARE(raised, ticked);
         for (QCheckBox* box : c.Check1)
             QVERIFY(!box->isChecked());
     }

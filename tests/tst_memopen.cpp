@@ -9,6 +9,7 @@
 #include "WindowOps.h"
 
 #include <QCheckBox>
+#include <QPointingDevice>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -292,6 +293,56 @@ private slots:
         QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(30, 540));
         QCOMPARE(s.penDown, Flag{0});
         QCOMPARE(s.lastX, 30.0);
+    }
+
+    // A finger draws the stroke the mouse's left button draws, pixel for pixel, and a second
+    // finger tapped meanwhile draws nothing.
+    void fingerDrawsAsTheMouseDoes_data()
+    {
+        QTest::addColumn<bool>("secondFinger");
+        QTest::newRow("one finger") << false;
+        QTest::newRow("a second finger tapped during the stroke") << true;
+    }
+    void fingerDrawsAsTheMouseDoes()
+    {
+        QFETCH(bool, secondFinger);
+        static QPointingDevice* const touchScreen =
+            QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
+        const QList<QPoint> path = {{30, 590}, {150, 590}, {150, 540}, {-20, 500}, {60, 620}};
+        std::array<QImage, 2> drawn; // by the mouse, by a finger
+        for (const bool finger : {false, true}) {
+            Form1 form;
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            Canvas* canvas = form.controls().gamen;
+            QTest::mouseClick(form.controls().Command3, Qt::LeftButton);
+            form.controls().Option1[4]->click(); // thick red
+            if (!finger) {
+                QTest::mousePress(canvas, Qt::LeftButton, {}, path.front());
+                for (qsizetype i = 1; i < path.size(); ++i)
+                    QTest::mouseMove(canvas, path[i]);
+                QTest::mouseRelease(canvas, Qt::LeftButton, {}, path.back());
+            } else {
+                auto touch = QTest::touchEvent(canvas, touchScreen, false);
+                touch.press(0, path.front(), canvas).commit();
+                for (qsizetype i = 1; i < path.size(); ++i) {
+                    if (secondFinger && i == 2)
+                        touch.stationary(0).press(1, QPoint(400, 600), canvas).commit();
+                    touch.move(0, path[i], canvas);
+                    if (secondFinger && i == 2)
+                        touch.stationary(1);
+                    touch.commit();
+                    if (secondFinger && i == 2)
+                        touch.stationary(0).release(1, QPoint(400, 600), canvas).commit();
+                }
+                touch.release(0, path.back(), canvas).commit();
+            }
+            QCOMPARE(form.state().penDown, Flag{0});
+            drawn[finger] = canvas->raster().image().copy();
+        }
+        QCOMPARE(columnRun(drawn[0], 90, 550, 629, paletteRgb(Red)).length, 6);
+        QCOMPARE(drawn[0].pixel(400, 600), white);
+        QCOMPARE(drawn[1], drawn[0]);
     }
 
     void memoOffDisablesEveryOption()

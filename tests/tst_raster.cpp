@@ -104,23 +104,30 @@ class tst_raster : public QObject
 {
     Q_OBJECT
 private slots:
+    // The colours by number and by the name the program paints them with.
     void paletteColours_data()
     {
+        QTest::addColumn<int>("named"); // -1: a colour the program has no name for
         QTest::addColumn<int>("number");
         QTest::addColumn<QRgb>("rgb");
-        QTest::newRow("black") << 0 << qRgb(0, 0, 0);
-        QTest::newRow("grey") << 8 << qRgb(128, 128, 128);
-        QTest::newRow("blue") << 9 << qRgb(0, 0, 255);
-        QTest::newRow("green") << 10 << qRgb(0, 255, 0);
-        QTest::newRow("red") << 12 << qRgb(255, 0, 0);
-        QTest::newRow("white") << 15 << qRgb(255, 255, 255);
-        QTest::newRow("silver") << 7 << qRgb(192, 192, 192);
+        QTest::newRow("black") << int(Black) << 0 << qRgb(0, 0, 0);
+        QTest::newRow("grey") << int(Grey) << 8 << qRgb(128, 128, 128);
+        QTest::newRow("blue") << int(Blue) << 9 << qRgb(0, 0, 255);
+        QTest::newRow("green") << int(Green) << 10 << qRgb(0, 255, 0);
+        QTest::newRow("red") << int(Red) << 12 << qRgb(255, 0, 0);
+        QTest::newRow("white") << int(White) << 15 << qRgb(255, 255, 255);
+        QTest::newRow("silver") << -1 << 7 << qRgb(192, 192, 192);
     }
     void paletteColours()
     {
+        QFETCH(int, named);
         QFETCH(int, number);
         QFETCH(QRgb, rgb);
         QCOMPARE(paletteRgb(number), rgb);
+        if (named >= 0) {
+            QCOMPARE(named, number);
+            QCOMPARE(paletteRgb(named), rgb);
+        }
     }
 
     void startsWhiteAndClearRestoresBackground()

@@ -219,6 +219,31 @@ private slots:
         QCOMPARE(renderCanvas(form).pixel(90, 600), rgb);
     }
 
+    // The opaque "O" label lies in front of the straight lines: a line drawn across it runs
+    // under its white ground and shows on either side of it.
+    void lineAcrossTheOLabelRunsUnderIt()
+    {
+        Form1 form;
+        const QRect box = form.objects().Label2[3]->bounds().toRect();
+        QCOMPARE(box.topLeft(), QPoint(372, 305));
+        const int y = box.center().y();
+        form.straightLines().toggleLineMode();
+        lineGesture(form, {box.left() - 20.0, double(y)}, {box.right() + 20.0, double(y)});
+        const QImage shot = renderCanvas(form);
+        const QRgb red = paletteRgb(Red);
+        QCOMPARE(shot.pixel(box.left() - 10, y), red);
+        QCOMPARE(shot.pixel(box.right() + 10, y), red);
+        int ground = 0;
+        for (int py = box.top(); py <= box.bottom(); ++py) {
+            for (int px = box.left(); px <= box.right(); ++px) {
+                QVERIFY2(shot.pixel(px, py) != red,
+                         qPrintable(QStringLiteral("(%1, %2)").arg(px).arg(py)));
+                ground += (py == y || py == y - 1) && shot.pixel(px, py) == paletteRgb(White);
+            }
+        }
+        QVERIFY2(ground >= 4, qPrintable(QString::number(ground)));
+    }
+
     // Real pointer events on the shown canvas: only the left button starts a line, and the
     // release of any button commits it where the pointer is.
     void onlyTheLeftButtonStartsALine()
