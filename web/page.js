@@ -291,6 +291,8 @@
     windowBox.classList.add('shown');
     fitWindow();
     focusWindow();
+    // The first figure is on the screen at the next frame; measurements read this mark.
+    requestAnimationFrame(() => performance.mark('first-figure'));
     document.dispatchEvent(new Event('inscribed-angle-started'));
   }
 

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The browser build's tests: the site served by a local static server, driven from
+# outside in Chromium, Firefox and WebKitGTK with real input events, and compared with the
+# desktop build's pictures of the same scenarios. A missing browser, driver or tool fails.
+# Usage: test.sh WEB_BUILD_DIR LINUX_BUILD_DIR
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+web=$(cd "$1" && pwd)
+linux=$(cd "$2" && pwd)
+site="$web/site"
+tests="$root/tests/web"
+
+missing=()
+for tool in node npm /usr/bin/chromium /usr/bin/firefox-esr /usr/bin/WebKitWebDriver xvfb-run \
+  /usr/bin/python3 "$linux/tests/web_reference"; do
+  command -v "$tool" >/dev/null || missing+=("$tool")
+done
+/usr/bin/python3 -c 'import PIL, selenium' 2>/dev/null || missing+=(python3-pil python3-selenium)
+[ -f "$site/index.html" ] || missing+=("$site (make web)")
+if ((${#missing[@]})); then
+  echo "FAIL - the browser tests need ${missing[*]} (scripts/install-deps.sh installs them)" >&2
+  exit 1
+fi
+
+# The driver's npm package, as its lock file pins it; never a browser of its own.
+if [ ! -d "$tests/node_modules/puppeteer-core" ] ||
+  [ "$tests/package-lock.json" -nt "$tests/node_modules/.package-lock.json" ]; then
+  (cd "$tests" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --silent)
+fi
+
+out="$web/test-results"
+rm -rf "$out"
+mkdir -p "$out"
+QT_QPA_PLATFORM=offscreen "$linux/tests/web_reference" "$out/reference" 2>/dev/null
+
+port=$(/usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+/usr/bin/python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site" >"$out/server.log" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+  /usr/bin/python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/')" \
+    2>/dev/null && break
+  sleep 0.1
+done
+url="http://127.0.0.1:$port/"
+
+status=0
+xvfb=(xvfb-run -a -s "-screen 0 1920x1080x24")
+node "$tests/browsers.mjs" chromium "$url" "$out/reference" "$out" || status=1
+"${xvfb[@]}" node "$tests/browsers.mjs" firefox "$url" "$out/reference" "$out" || status=1
+"${xvfb[@]}" /usr/bin/python3 "$tests/webkit.py" "$url" "$out/reference" "$out" || status=1
+exit "$status"
