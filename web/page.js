@@ -88,6 +88,18 @@
   document.addEventListener('gesturestart', keepGesture, {passive: false});
   document.addEventListener('dblclick', keepGesture, {passive: false});
   stage.addEventListener('contextmenu', keepGesture);
+  // A pencil reaches the program as a pen. The touches that some browsers report for it
+  // as well would be a second pointer at the same place, so they stop here.
+  const stylusOnly = (event) => {
+    const changed = Array.from(event.changedTouches);
+    if (changed.length && changed.every((touch) => touch.touchType === 'stylus')) {
+      event.stopImmediatePropagation();
+      if (event.cancelable)
+        event.preventDefault();
+    }
+  };
+  for (const type of ['touchstart', 'touchmove', 'touchend', 'touchcancel'])
+    window.addEventListener(type, stylusOnly, {capture: true, passive: false});
 
   // --- What the program asks of the page ----------------------------------------------
 
@@ -291,6 +303,9 @@
     windowBox.classList.add('shown');
     fitWindow();
     focusWindow();
+    // After one visit the page opens with no network (where the browser keeps workers).
+    if ('serviceWorker' in navigator && window.isSecureContext)
+      navigator.serviceWorker.register('sw.js').catch((error) => console.warn(error));
     // The first figure is on the screen at the next frame; measurements read this mark.
     requestAnimationFrame(() => performance.mark('first-figure'));
     document.dispatchEvent(new Event('inscribed-angle-started'));

@@ -2,17 +2,19 @@
 // WebDriver BiDi) with real input events, and compares what the page shows with the
 // desktop program's pictures of the same scenarios.
 //
-// Usage: node browsers.mjs chromium|firefox SITE_URL REFERENCE_DIR OUT_DIR
-// Prints one line per check and a closing "N passed, N failed"; exits 1 on any failure.
+// Usage: node browsers.mjs chromium|firefox SITE_DIR REFERENCE_DIR OUT_DIR
+// Serves SITE_DIR itself (so that it can take the network away). Prints one line per
+// check and a closing "N passed, N failed"; exits 1 on any failure.
 
-import {execFileSync} from 'node:child_process';
+import {execFileSync, spawn} from 'node:child_process';
 import fs from 'node:fs';
+import net from 'node:net';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 
 import puppeteer from 'puppeteer-core';
 
-const [engine, site, referenceDir, outDir] = process.argv.slice(2);
+const [engine, siteDir, referenceDir, outDir] = process.argv.slice(2);
 const here = path.dirname(fileURLToPath(import.meta.url));
 const executables = {chromium: '/usr/bin/chromium', firefox: '/usr/bin/firefox-esr'};
 const reference = JSON.parse(fs.readFileSync(path.join(referenceDir, 'scenarios.json'), 'utf8'));
@@ -31,6 +33,44 @@ function report(name, problem) {
 }
 
 const consoleProblems = [];
+
+// --- The site's server ----------------------------------------------------------------
+
+const port = await new Promise((resolve) => {
+  const probe = net.createServer().listen(0, '127.0.0.1', () => {
+    const {port: free} = probe.address();
+    probe.close(() => resolve(free));
+  });
+});
+const site = `http://127.0.0.1:${port}/`;
+let server = null;
+
+async function startServer() {
+  server = spawn('/usr/bin/python3', [path.join(here, 'serve.py'), String(port), siteDir],
+                 {stdio: 'ignore'});
+  for (let i = 0; i < 100; i++) {
+    const up = await new Promise((resolve) => {
+      const socket = net.connect(port, '127.0.0.1', () => {
+        socket.end();
+        resolve(true);
+      });
+      socket.on('error', () => resolve(false));
+    });
+    if (up)
+      return;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  throw new Error('the site server did not start');
+}
+
+async function stopServer() {
+  if (!server)
+    return;
+  const stopped = new Promise((resolve) => server.once('exit', resolve));
+  server.kill();
+  await stopped;
+  server = null;
+}
 
 async function launch() {
   if (!fs.existsSync(executables[engine]))
@@ -76,9 +116,12 @@ async function windowBox(page) {
 
 // Replays a scenario's steps, with the mouse or with one finger; secondFinger puts a
 // second finger down and lifts it in the middle of the drag.
-async function replay(page, scenario, {secondFinger = false} = {}) {
+async function replay(page, scenario, {secondFinger = false, pen = false} = {}) {
   const origin = await windowBox(page);
   const at = (step) => ({x: origin.x + step.at[0], y: origin.y + step.at[1]});
+  const session = pen ? await page.createCDPSession() : null;
+  const penEvent = (type, p, buttons) => session.send('Input.dispatchMouseEvent', {
+    type, x: p.x, y: p.y, button: 'left', buttons, clickCount: 1, pointerType: 'pen'});
   let finger = null;
   let moves = 0;
   for (const step of scenario.steps) {
@@ -87,6 +130,14 @@ async function replay(page, scenario, {secondFinger = false} = {}) {
       await page.mouse.click(p.x, p.y);
     } else if (step.type === 'key') {
       await page.keyboard.press(step.key);
+    } else if (pen) {
+      if (step.type === 'press') {
+        await penEvent('mouseMoved', p, 0);
+        await penEvent('mousePressed', p, 1);
+      } else {
+        await penEvent(step.type === 'move' ? 'mouseMoved' : 'mouseReleased', p,
+                       step.type === 'move' ? 1 : 0);
+      }
     } else if (!scenario.touch) {
       if (step.type === 'press') {
         await page.mouse.move(p.x, p.y);
@@ -142,6 +193,9 @@ async function scenarioChecks(browser) {
     const variants = [{label: scenario.name}];
     if (scenario.name === 'touch-drag-p')
       variants.push({label: 'touch-drag-p-second-finger', secondFinger: true});
+    // DevTools can say that the pointer is a pen, as a Chromebook's stylus is.
+    if (scenario.name === 'mouse-drag-p' && engine === 'chromium')
+      variants.push({label: 'pen-drag-p', pen: true});
     for (const variant of variants) {
       let page;
       try {
@@ -230,17 +284,261 @@ async function nameCheck(browser) {
   }
 }
 
+// --- Printing, the end page, offline, the manifest --------------------------------------
+
+// Starts 印刷 and answers the name dialog: with a name and OK, or with キャンセル.
+async function askToPrint(page, name) {
+  const origin = await windowBox(page);
+  const [x, y] = reference.controls.Command6;
+  await page.mouse.click(origin.x + x, origin.y + y);
+  await page.waitForSelector('#name-dialog[open]', {timeout: 10000});
+  if (name === null) {
+    await page.click('#name-cancel');
+  } else {
+    await page.type('#name-field', name);
+    await page.click('#name-ok');
+  }
+  await page.waitForFunction(() => !document.querySelector('#name-dialog[open]'));
+}
+
+// Records what the page hands the browser to show; blocked, it opens nothing.
+async function watchOpened(page, blocked) {
+  await page.evaluate((blocked) => {
+    window.openedForTest = [];
+    const open = window.open.bind(window);
+    window.open = (url, target) => {
+      window.openedForTest.push(url);
+      return blocked ? null : open(url, target);
+    };
+  }, blocked);
+}
+
+async function openedPdf(page) {
+  await page.waitForFunction(() => window.openedForTest.length > 0, {timeout: 30000});
+  const bytes = await page.evaluate(async () => {
+    const data = new Uint8Array(await (await fetch(window.openedForTest[0])).arrayBuffer());
+    let text = '';
+    for (const byte of data)
+      text += String.fromCharCode(byte);
+    return btoa(text);
+  });
+  return Buffer.from(bytes, 'base64');
+}
+
+function pdfProblems(file, name) {
+  const problems = [];
+  const run = (tool, args) => execFileSync(tool, args, {encoding: 'utf8'});
+  const text = run('pdftotext', ['-layout', file, '-']);
+  for (const expected of ['名前：' + name, '初期画面', '跡を残す', 'nonClear', '印刷', '終了']) {
+    if (!text.includes(expected))
+      problems.push(`no "${expected}" in its text`);
+  }
+  const info = run('pdfinfo', [file]);
+  if (!info.includes('円周角の定理') || !info.includes(name))
+    problems.push('its title is not the program\'s and the name');
+  if (!/Pages:\s+1\n/.test(info))
+    problems.push('not one page');
+  if (!/Page size:\s+84[12](\.\d+)? x 595(\.\d+)?/.test(info))
+    problems.push('not an A4 landscape page');
+  // The canvas as one image of its own pixels, stored losslessly, as on the desktop; the
+  // controls' shading may come as small pictures of the style's.
+  const images = run('pdfimages', ['-list', file]).split('\n').slice(2).filter((l) => l.trim());
+  const canvas = images.filter((line) => /^\s*\d+\s+\d+\s+image\s+878\s+630\s/.test(line));
+  if (canvas.length !== 1)
+    problems.push(`${canvas.length} images of the canvas instead of one`);
+  if (images.some((line) => /\b(jpeg|jpx|jbig2|ccitt)\b/.test(line)))
+    problems.push('a lossy image');
+  return problems;
+}
+
+async function printChecks(browser) {
+  let page;
+  try {
+    page = await openPage(browser);
+    await watchOpened(page, false);
+    await askToPrint(page, '山田花子');
+    const file = path.join(outDir, `${engine}-print.pdf`);
+    fs.writeFileSync(file, await openedPdf(page));
+    report('print-pdf', pdfProblems(file, '山田花子').join('; '));
+  } catch (error) {
+    report('print-pdf', String(error));
+  } finally {
+    if (page)
+      await page.close();
+  }
+  // Cancelled: nothing printed, the figure as it was.
+  try {
+    page = await openPage(browser);
+    await watchOpened(page, false);
+    await askToPrint(page, null);
+    await settle(page);
+    const file = path.join(outDir, `${engine}-print-cancelled.png`);
+    await shoot(page, {compare: 'window'}, file);
+    const opened = await page.evaluate(() => window.openedForTest.length);
+    report('print-cancelled',
+           opened ? 'a PDF was handed to the browser' : compare('initial', file));
+  } catch (error) {
+    report('print-cancelled', String(error));
+  } finally {
+    await page.close();
+  }
+  // A blocked new tab: the page says so and offers the file to save.
+  try {
+    page = await openPage(browser);
+    await watchOpened(page, true);
+    await askToPrint(page, 'A');
+    await page.waitForSelector('#message-dialog[open]', {timeout: 30000});
+    const link = await page.$eval('#message-save', (a) => ({
+      href: a.href, file: a.download, shown: !a.closest('[hidden]'),
+      text: document.getElementById('message-text').textContent}));
+    const problems = [];
+    if (!link.shown || !link.href.startsWith('blob:'))
+      problems.push('no link to save the PDF');
+    if (!/^円周角の定理_\d{4}-\d{2}-\d{2}_\d{6}\.pdf$/.test(link.file))
+      problems.push(`the file is named "${link.file}"`);
+    if (!/PDF/.test(link.text))
+      problems.push(`the message says "${link.text}"`);
+    report('print-blocked', problems.join('; '));
+  } catch (error) {
+    report('print-blocked', String(error));
+  } finally {
+    await page.close();
+  }
+}
+
+// 終了 shows the end page; its button starts the program again.
+async function endCheck(browser) {
+  let page;
+  try {
+    page = await openPage(browser);
+    const origin = await windowBox(page);
+    const [x, y] = reference.controls.Command2;
+    await page.mouse.click(origin.x + x, origin.y + y);
+    await page.waitForSelector('#ended:not([hidden])', {timeout: 10000});
+    const windowShown = await page.$('#window.shown');
+    await Promise.all([page.waitForNavigation({waitUntil: 'load'}), page.click('#restart')]);
+    await page.waitForSelector('#window.shown', {timeout: 60000});
+    await settle(page);
+    const file = path.join(outDir, `${engine}-restarted.png`);
+    await shoot(page, {compare: 'window'}, file);
+    report('end-and-restart',
+           windowShown ? 'the window stays shown after 終了' : compare('initial', file));
+  } catch (error) {
+    report('end-and-restart', String(error));
+  } finally {
+    if (page)
+      await page.close();
+  }
+}
+
+// After one visit the page opens and works with the network gone: the server stopped,
+// and in Chromium the page offline as well.
+async function offlineCheck(browser) {
+  let page;
+  try {
+    page = await openPage(browser);
+    const ready = await page.evaluate(async () => {
+      if (!('serviceWorker' in navigator))
+        return 'this browser keeps no service worker';
+      const registration = await navigator.serviceWorker.ready;
+      for (let i = 0; i < 200 && !navigator.serviceWorker.controller; i++)
+        await new Promise((resolve) => setTimeout(resolve, 50));
+      return registration.active ? null : 'no active service worker';
+    });
+    if (ready) {
+      report('offline-reload', ready);
+      return;
+    }
+    await stopServer();
+    if (engine === 'chromium')
+      await page.setOfflineMode(true);
+    await page.reload({waitUntil: 'load'});
+    await page.waitForSelector('#window.shown', {timeout: 60000});
+    await settle(page);
+    const scenario = reference.scenarios.find((s) => s.name === 'mouse-drag-p');
+    await replay(page, scenario);
+    const file = path.join(outDir, `${engine}-offline.png`);
+    await shoot(page, scenario, file);
+    report('offline-reload', compare(scenario.name, file));
+  } catch (error) {
+    report('offline-reload', String(error));
+  } finally {
+    if (page)
+      await page.close();
+    if (!server)
+      await startServer();
+  }
+}
+
+// The manifest makes an installable app: its fields, and icons that load.
+async function manifestCheck(browser) {
+  let page;
+  try {
+    page = await openPage(browser);
+    const problems = await page.evaluate(async () => {
+      const found = [];
+      const link = document.querySelector('link[rel="manifest"]');
+      const manifest = await (await fetch(link.href)).json();
+      if (manifest.name !== '円周角の定理')
+        found.push(`name "${manifest.name}"`);
+      if (manifest.display !== 'standalone')
+        found.push(`display "${manifest.display}"`);
+      if (manifest.orientation !== 'landscape')
+        found.push(`orientation "${manifest.orientation}"`);
+      if (!manifest.start_url)
+        found.push('no start_url');
+      const sizes = new Set();
+      for (const icon of manifest.icons || []) {
+        const image = new Image();
+        image.src = new URL(icon.src, link.href).href;
+        try {
+          await image.decode();
+        } catch {
+          found.push(`icon ${icon.src} does not load`);
+          continue;
+        }
+        if (`${image.naturalWidth}x${image.naturalHeight}` !== icon.sizes)
+          found.push(`icon ${icon.src} is ${image.naturalWidth}x${image.naturalHeight}`);
+        sizes.add(icon.sizes);
+      }
+      for (const needed of ['192x192', '512x512']) {
+        if (!sizes.has(needed))
+          found.push(`no ${needed} icon`);
+      }
+      return found;
+    });
+    if (engine === 'chromium') {
+      const session = await page.createCDPSession();
+      const {errors} = await session.send('Page.getAppManifest');
+      for (const error of errors)
+        problems.push(`Chromium: ${error.message}`);
+    }
+    report('manifest', problems.join('; '));
+  } catch (error) {
+    report('manifest', String(error));
+  } finally {
+    if (page)
+      await page.close();
+  }
+}
+
 let browser;
 try {
+  await startServer();
   browser = await launch();
   await scenarioChecks(browser);
   await fitChecks(browser);
   await nameCheck(browser);
+  await printChecks(browser);
+  await endCheck(browser);
+  await manifestCheck(browser);
+  await offlineCheck(browser);
 } catch (error) {
   report('start', String(error));
 } finally {
   if (browser)
     await browser.close();
+  await stopServer();
 }
 report('console', consoleProblems.length ? consoleProblems.slice(0, 5).join(' | ') : null);
 console.log(`${engine}: ${passed} passed, ${failed} failed`);
