@@ -522,6 +522,40 @@ async function manifestCheck(browser) {
   }
 }
 
+// A browser without WebAssembly, and a file that fails to load, get a plain message.
+async function problemChecks(browser) {
+  const cases = [
+    ['no-webassembly', (page) => page.evaluateOnNewDocument(() => {
+      delete window.WebAssembly;
+    }), 'WebAssembly'],
+    ['file-fails-to-load', async (page) => {
+      await page.setRequestInterception(true);
+      page.on('request', (request) => {
+        if (request.url().endsWith('.wasm'))
+          request.abort();
+        else
+          request.continue();
+      });
+    }, 'ネットワーク'],
+  ];
+  for (const [name, prepare, expected] of cases) {
+    // A context of its own, which no service worker of the earlier visits serves.
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    try {
+      await prepare(page);
+      await page.goto(site, {waitUntil: 'load'});
+      await page.waitForSelector('#problem:not([hidden])', {timeout: 30000});
+      const text = await page.$eval('#problem-text', (p) => p.textContent);
+      report(name, text.includes(expected) ? null : `the page says "${text}"`);
+    } catch (error) {
+      report(name, String(error));
+    } finally {
+      await context.close();
+    }
+  }
+}
+
 let browser;
 try {
   await startServer();
@@ -532,6 +566,8 @@ try {
   await printChecks(browser);
   await endCheck(browser);
   await manifestCheck(browser);
+  if (engine === 'chromium')
+    await problemChecks(browser);
   await offlineCheck(browser);
 } catch (error) {
   report('start', String(error));
