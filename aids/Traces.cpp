@@ -1,13 +1,6 @@
 #include "Traces.h"
 
-#include "Geometry.h"
-
-#include <cmath>
-
-namespace
-{
-constexpr float parkedX = 1100;
-}
+#include "FigurePlacement.h"
 
 void Traces::traceButtonClicked(int index)
 {
@@ -34,12 +27,8 @@ void Traces::leaveTrace()
     toB->setY1(float(s.py));
     toB->setX2(float(s.bx));
     toB->setY2(float(s.by));
-    // The mark stands 17 pixels outside the circle in the direction of P.
-    const double d = double(s.radius) + 17;
-    const double theta = s.angleP * figurePi / 180;
     LabelObject* mark = o.Label3[k];
-    mark->setLeft(float(s.centerX + d * std::cos(theta) - 12));
-    mark->setTop(float(s.centerY - d * std::sin(theta) - 15));
+    placeTraceMark(s, mark);
     // The number sits 16 pixels right of and below the mark's corner.
     LabelObject* number = o.Label3[k + 5];
     number->setLeft(mark->left() + 16);
@@ -55,10 +44,10 @@ void Traces::eraseTrace()
         return;
     const auto n = static_cast<size_t>(s.traceCount);
     for (LineObject* line : {o.Line5[2 * n - 2], o.Line5[2 * n - 1]}) {
-        line->setX1(parkedX);
-        line->setX2(parkedX);
+        line->setX1(parkedTraceX);
+        line->setX2(parkedTraceX);
     }
-    o.Label3[n - 1]->setLeft(parkedX);
-    o.Label3[n + 4]->setLeft(parkedX);
+    o.Label3[n - 1]->setLeft(parkedTraceX);
+    o.Label3[n + 4]->setLeft(parkedTraceX);
     s.traceCount = Integer(n - 1);
 }

@@ -7,6 +7,7 @@
 #include "FigureDrag.h"
 #include "FigureKeys.h"
 #include "FigureLayout.h"
+#include "FigureWindow.h"
 #include "Form1Style.h"
 #include "FormDescription.h"
 #include "Grid.h"
@@ -32,7 +33,6 @@
 
 #include <cmath>
 #include <map>
-#include <string>
 
 namespace
 {
@@ -92,6 +92,22 @@ QString wholeDegrees(double degrees)
 
 } // namespace
 
+// The boxes are read when a step asks, so the figure always sees what they show now.
+class Form1::FigureControls final : public FigureWindow
+{
+public:
+    explicit FigureControls(const Controls& controls) : c_(controls) {}
+    bool nonClearTicked() const override { return c_.Check3->isChecked(); }
+    bool arcBandTicked() const override { return c_.Check5->isChecked(); }
+    void setLabel5(int index, const QString& caption) override
+    {
+        setCaption(c_.Label5.at(size_t(index)), caption);
+    }
+
+private:
+    const Controls& c_;
+};
+
 Form1::Form1(QWidget* parent) : Form1(PrintDevices{}, parent) {}
 
 Form1::Form1(PrintDevices devices, QWidget* parent) : QWidget(parent), devices_(std::move(devices))
@@ -110,14 +126,10 @@ Form1::Form1(PrintDevices devices, QWidget* parent) : QWidget(parent), devices_(
     setTabOrder();
 
     Raster& raster = c_.gamen->raster();
-    // The display layer gets the controls' values and captions, not the controls.
-    const auto setLabel5 = [this](int index, const QString& caption) {
-        setCaption(c_.Label5.at(size_t(index)), caption);
-    };
-    const auto bandTicked = [this] { return c_.Check5->isChecked(); };
-    readouts_ = std::make_unique<AngleReadouts>(AngleReadouts::Context{state_, setLabel5});
-    marks_ =
-        std::make_unique<AngleMarks>(AngleMarks::Context{state_, raster, *readouts_, bandTicked});
+    figureControls_ = std::make_unique<FigureControls>(c_);
+    FigureWindow& window = *figureControls_;
+    readouts_ = std::make_unique<AngleReadouts>(AngleReadouts::Context{state_, window});
+    marks_ = std::make_unique<AngleMarks>(AngleMarks::Context{state_, raster, *readouts_, window});
     layout_ = std::make_unique<FigureLayout>(
         FigureLayout::Context{state_, raster, o_, *readouts_, *marks_});
     grid_ = std::make_unique<Grid>(state_, *c_.gamen, o_, c_.Command4);
@@ -128,18 +140,10 @@ Form1::Form1(PrintDevices devices, QWidget* parent) : QWidget(parent), devices_(
     reset_ = std::make_unique<InitialScreenReset>(
         InitialScreenReset::Context{state_, c_, o_, *grid_, *layout_});
     drag_ = std::make_unique<FigureDrag>(
-        FigureDrag::Context{state_, raster, o_, *readouts_, *marks_, *layout_, c_.Check3});
+        FigureDrag::Context{state_, window, o_, raster, *readouts_, *marks_, *layout_});
     keys_ = std::make_unique<FigureKeys>(FigureKeys::Context{state_, *drag_, keyMark_});
-    PointerRouting::ToolHandlers tools{
-        [this] { memo_->memoPointerDown(); },
-        [this](float x, float y) { memo_->memoPointerMove(x, y); },
-        [this] { memo_->memoPointerUp(); },
-        [this](float x, float y) { lines_->linePointerDown(x, y); },
-        [this](float x, float y) { lines_->linePointerMove(x, y); },
-        [this](float x, float y) { lines_->linePointerUp(x, y); },
-    };
     routing_ = std::make_unique<PointerRouting>(
-        PointerRouting::Context{state_, raster, o_.Shape1, *marks_, *drag_, std::move(tools)});
+        PointerRouting::Context{state_, raster, o_.Shape1, *marks_, *drag_, *memo_, *lines_});
     traces_ = std::make_unique<Traces>(Traces::Context{state_, o_});
     toggles_ = std::make_unique<DisplayToggles>(
         DisplayToggles::Context{raster, o_, *marks_, c_.Check2, c_.Label5, c_.Label6, c_.Check4});
@@ -306,60 +310,64 @@ void Form1::describeFigure()
 void Form1::buildCanvasObjects()
 {
     Canvas& canvas = *c_.gamen;
+    std::map<QString, FigureObject*> built;
     for (const CanvasObjectSpec& row : canvasObjects()) {
         const float a = toPixels(row.a), b = toPixels(row.b);
         const float cc = toPixels(row.c), d = toPixels(row.d);
         const QColor color = QColor::fromRgb(row.color);
-        const std::string name = row.name;
-        const auto index = static_cast<size_t>(row.index);
+        FigureObject* object = nullptr;
         switch (row.kind) {
-        case CanvasObjectSpec::Kind::Line: {
-            LineObject* line = canvas.addObject(LineObject(a, b, cc, d, color, row.lineWidth));
-            if (name == "Line1")
-                o_.Line1.at(index) = line;
-            else if (name == "Line2")
-                o_.Line2.push_back(line);
-            else if (name == "Line3")
-                o_.Line3.push_back(line);
-            else if (name == "Line4")
-                o_.Line4.at(index) = line;
-            else
-                o_.Line5.at(index) = line;
+        case CanvasObjectSpec::Kind::Line:
+            object = canvas.addObject(LineObject(a, b, cc, d, color, row.lineWidth));
             break;
-        }
-        case CanvasObjectSpec::Kind::Label: {
+        case CanvasObjectSpec::Kind::Label:
             // Canvas labels are opaque white and size themselves to their caption.
-            LabelObject* label = canvas.addObject(LabelObject(
-                a, b, QString::fromUtf8(row.caption), designFont(row.font), color, Qt::white));
-            if (name == "Label2")
-                o_.Label2.at(index) = label;
-            else if (name == "Label3")
-                o_.Label3.at(index) = label;
-            else
-                o_.Label7 = label;
+            object = canvas.addObject(LabelObject(a, b, QString::fromUtf8(row.caption),
+                                                  designFont(row.font), color, Qt::white));
             break;
-        }
         case CanvasObjectSpec::Kind::CircleShape:
         case CanvasObjectSpec::Kind::RectangleShape: {
             const auto kind = row.kind == CanvasObjectSpec::Kind::CircleShape
                                   ? ShapeObject::Kind::Circle
                                   : ShapeObject::Kind::Rectangle;
-            ShapeObject* shape = canvas.addObject(
+            object = canvas.addObject(
                 ShapeObject(kind, a, b, cc, d, color, row.lineWidth, row.filled, color));
-            if (name == "Shape1") {
-                o_.Shape1 = shape;
-            } else if (name == "Shape2") {
-                // The circle's outline runs on the circle itself, outside the arc band
-                // that is painted just inside it, so the band shows in full.
-                shape->setOutline(ShapeObject::Outline::CentredOnEdge);
-                o_.Shape2 = shape;
-            } else {
-                o_.Shape3 = shape;
-            }
             break;
         }
         }
+        built[designName(row.name, row.index)] = object;
     }
+
+    // Each name the figure logic uses must be in the table: a missing one stops start-up.
+    const auto get = [&](const char* name, int index = -1) {
+        return built.at(designName(name, index));
+    };
+    const auto line = [&](const char* name, int index) {
+        return static_cast<LineObject*>(get(name, index));
+    };
+    const auto label = [&](const char* name, int index = -1) {
+        return static_cast<LabelObject*>(get(name, index));
+    };
+    const auto shape = [&](const char* name) { return static_cast<ShapeObject*>(get(name)); };
+    o_.Shape1 = shape("Shape1");
+    o_.Shape2 = shape("Shape2");
+    o_.Shape3 = shape("Shape3");
+    // The circle's outline runs on the circle itself, outside the arc band that is painted
+    // just inside it, so the band shows in full.
+    o_.Shape2->setOutline(ShapeObject::Outline::CentredOnEdge);
+    for (int i = 0; i < 5; ++i) {
+        o_.Line1[i] = line("Line1", i);
+        o_.Label2[i] = label("Label2", i);
+        o_.Line4[i] = line("Line4", i);
+    }
+    // The grid's element 0; the grid grows the arrays at start-up.
+    o_.Line2 = {line("Line2", 0)};
+    o_.Line3 = {line("Line3", 0)};
+    for (int i = 0; i < 10; ++i) {
+        o_.Line5[i] = line("Line5", i);
+        o_.Label3[i] = label("Label3", i);
+    }
+    o_.Label7 = label("Label7");
 }
 
 void Form1::buildKeyMark()
@@ -459,30 +467,26 @@ void Form1::connectHandlers()
 
 void Form1::formLoad()
 {
-    // 1. Caption: the title, two ideographic spaces, then an ordinary space before "by".
+    // The caption: the title, two ideographic spaces, then an ordinary space before "by".
     setWindowTitle(QStringLiteral("円周角の定理　　 by Kestrin"));
-    // 2. The window works in pixels already.
-    // 3. Canvas settings. Nothing draws text or uses the fore colour.
-    Raster& raster = c_.gamen->raster();
-    raster.setFontSize(20);
-    raster.setForeColor(White);
-    raster.setDrawWidth(3);
-    // 4. The grid, hidden.
-    grid_->createGrid();
-    // 5. Read-outs and degree signs hidden.
+    // The window works in pixels already, and nothing draws text on the canvas: of the
+    // canvas's settings only the draw width matters.
+    c_.gamen->raster().setDrawWidth(3);
+    grid_->createGrid(); // hidden
+    // Read-outs and degree signs hidden.
     c_.Label5[0]->setVisible(false);
     c_.Label6[0]->setVisible(false);
     c_.Label5[1]->setVisible(false);
     c_.Label6[1]->setVisible(false);
-    // 6. Auxiliary line and its end label hidden.
+    // Auxiliary line and its end label hidden.
     o_.Line1[2]->setVisible(false);
     o_.Label2[4]->setVisible(false);
-    // 7.
+    // The pen's colour before any pen is chosen.
     state_.memoColor = Red;
-    // 8. Already selected in the design: raises nothing.
+    // Already selected in the design: raises nothing.
     c_.Option1[0]->setChecked(true);
-    // 9. Deselects Option1(0) and raises selectLineColor(0).
+    // Deselects Option1(0) and raises selectLineColor(0).
     c_.Option2[0]->setChecked(true);
-    // 10. The initial figure, laid out and painted.
+    // The initial figure, laid out and painted.
     reset_->resetFigure();
 }

@@ -59,6 +59,9 @@ public:
     DisplayToggles& displayToggles() { return *toggles_; }
 
 private:
+    // The ticks and read-outs the figure reaches through FigureWindow.
+    class FigureControls;
+
     void buildControls();
     void buildCanvasObjects();
     void buildKeyMark();
@@ -75,6 +78,7 @@ private:
     QTimer describeDuringDrag_;
     Controls c_;
     CanvasObjects o_;
+    std::unique_ptr<FigureControls> figureControls_;
     std::unique_ptr<AngleReadouts> readouts_;
     std::unique_ptr<AngleMarks> marks_;
     std::unique_ptr<FigureLayout> layout_;

@@ -14,32 +14,31 @@ void InitialScreenReset::resetFigure()
     FigureState& s = c_.state;
     Controls& c = c_.controls;
 
-    // 1. The marks set their own width; memo pens start from this one.
+    // The marks set their own width; memo pens start from this one.
     c.gamen->raster().setDrawWidth(3);
-    // 2.
+    // The eraser's cursor goes.
     c_.objects.Shape1->setVisible(false);
-    // 3. Pens, then line colours.
+    // Pens, then line colours, disabled with their modes.
     for (QRadioButton* option : c.Option1)
         option->setEnabled(false);
     for (QRadioButton* option : c.Option2)
         option->setEnabled(false);
-    // 4. Each box that changes parks its straight line through its own handler.
+    // Each box that changes parks its straight line through its own handler.
     for (QCheckBox* box : c.Check1)
         box->setChecked(false);
-    // 5.
+    // The memo, grid and line buttons show their modes off.
     setCaptionBold(c.Command3, false);
     setCaptionBold(c.Command4, false);
     setCaptionBold(c.Command5, false);
-    // 6.
+    // Figure mode, with no line slot chosen and no drag under way.
     s.memoMode = 0;
     s.lineMode = 0;
     s.lineSlot = 0;
     s.dragTarget = DragNothing;
-    // 7.
     c_.grid.hideGrid();
-    // 8.
+    // The trace objects stay; the layout moves them out of sight.
     s.traceCount = 0;
-    // 9. The default figure.
+    // The default figure.
     s.centerX = 425;
     s.centerY = 325;
     s.radius = 250;
@@ -50,6 +49,6 @@ void InitialScreenReset::resetFigure()
     s.angleB = 320;
     s.turnsA = 0;
     s.turnsB = 0;
-    // 10.
+    // Laid out and painted afresh.
     c_.layout.layoutFigure();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FigureObjects.h"
+#include "PointerTool.h"
 #include "Raster.h"
 
 #include <QElapsedTimer>
@@ -17,8 +18,7 @@ class Canvas : public QWidget
 {
     Q_OBJECT
 public:
-    // Pointer buttons as the figure logic numbers them.
-    enum Button { NoButton = 0, LeftButton = 1, RightButton = 2, MiddleButton = 4 };
+    using enum PointerButton;
 
     explicit Canvas(QWidget* parent = nullptr);
     ~Canvas() override;

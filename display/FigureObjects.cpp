@@ -31,7 +31,6 @@ void FigureObject::setVisible(bool visible)
     if (visible_ == visible)
         return;
     visible_ = visible;
-    ++revision_;
     changed();
 }
 

@@ -30,8 +30,6 @@ public:
     // closely.
     virtual QRegion area(const QRect& view) const;
     virtual void paint(QPainter& painter) const = 0;
-    // Changes whenever what the object paints may change.
-    quint64 revision() const { return revision_; }
 
     // Where to report the first change after a repaint, and the pixels of the owner's view;
     // set by the canvas that holds the object.
@@ -54,10 +52,8 @@ protected:
     template <class Change> void change(Change&& apply)
     {
         apply();
-        ++revision_;
         changed();
     }
-    void copyBaseFrom(const FigureObject& other) { visible_ = other.visible_; }
 
 private:
     void changed()
@@ -69,7 +65,6 @@ private:
     }
 
     bool visible_ = true;
-    quint64 revision_ = 0;
     ChangeListener listener_ = nullptr;
     void* owner_ = nullptr;
     QRect view_;
@@ -157,7 +152,6 @@ public:
     ShapeObject(Kind kind, float left, float top, float width, float height, QColor border,
                 int borderWidth, bool filled, QColor fill = {});
 
-    Kind kind() const { return kind_; }
     float left() const { return left_; }
     float top() const { return top_; }
     float width() const { return width_; }
@@ -166,7 +160,6 @@ public:
     void setTop(float v);
     void setWidth(float v);
     void setHeight(float v);
-    Outline outline() const { return outline_; }
     void setOutline(Outline outline);
 
     QRectF bounds() const override;

@@ -83,13 +83,6 @@ void PaintedArea::markColumns(int y, double left, double right)
     bottom_ = std::max(bottom_, y);
 }
 
-void PaintedArea::addRect(const QRect& pixels)
-{
-    const QRect r = pixels.intersected(QRect(0, 0, width_, height_));
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        markColumns(y, r.left(), r.right());
-}
-
 void PaintedArea::addRow(int y, int left, int right)
 {
     markColumns(y, left, right);

@@ -24,7 +24,6 @@ public:
     void add(const PaintedArea& other);
 
     // Each mark is clipped to the image.
-    void addRect(const QRect& pixels);
     void addRow(int y, int left, int right); // pixels left to right of row y
     // Pixels within reach of the segment from (ax, ay) to (bx, by).
     void addSegment(double ax, double ay, double bx, double by, double reach);

@@ -55,9 +55,6 @@ public:
     FillStyle fillStyle() const { return fillStyle_; }
     void setFillColor(int color) { fillColor_ = color; }
     int fillColor() const { return fillColor_; }
-    // Set at start-up and used by nothing, as on the original surface.
-    void setForeColor(int color) { foreColor_ = color; }
-    void setFontSize(double points) { fontSize_ = points; }
 
     // Called at every operation, so the widget can ask what changed (takeChanged) once the
     // handler has returned.
@@ -123,7 +120,5 @@ private:
     int drawWidth_ = 1;
     FillStyle fillStyle_ = FillStyle::Transparent;
     int fillColor_ = 0;
-    int foreColor_ = 0;
-    double fontSize_ = 0;
     std::function<void()> listener_;
 };

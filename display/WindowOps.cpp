@@ -11,8 +11,8 @@ namespace
 constexpr const char* autoSizeProperty = "autoSize";
 
 // The sizes an auto-sized label took for its captions, in its font: a read-out shows a few
-// hundred captions and is set twice at every drag step, and measuring a caption costs more
-// than the rest of setting it.
+// hundred captions over a drag, and measuring a caption costs more than the rest of setting
+// it.
 struct FittedSizes {
     QFont font;
     int dpi = 0;
@@ -78,9 +78,6 @@ bool captionBold(const QAbstractButton* button)
 
 void setCaption(QLabel* label, const QString& caption)
 {
-    // The read-outs are set again at every step of a drag, mostly to what they show.
-    if (label->text() == caption)
-        return;
     label->setText(caption);
     nameBySpokenCaption(label);
     if (const auto fitted = fittedSizesOf(label))

@@ -8,7 +8,7 @@
 
 bool FigureKeys::keyDown(int key, bool shift)
 {
-    if (!figureMode())
+    if (!figureMode(c_.state))
         return false;
     const int size = shift ? shiftStep : step;
     switch (key) {
@@ -55,19 +55,16 @@ void FigureKeys::move(int steps)
     FigureState& s = c_.state;
     if (chosen_ == DragNothing)
         return;
-    // One step of a drag of the chosen target; a pointer drag under way goes on after it.
-    const Integer pointerTarget = s.dragTarget;
-    s.dragTarget = chosen_;
+    // One step of a drag of the chosen target; a pointer drag under way keeps its own.
     if (chosen_ == DragHandle) {
         // As a pointer move that many pixels to the side: the drag keeps the radius inside
         // its band.
-        c_.drag.dragTo(float(s.handleX + steps), s.handleY);
+        c_.drag.dragHandle(float(s.handleX + steps));
     } else {
         const double angle = chosen_ == DragP ? s.angleP : chosen_ == DragA ? s.angleA : s.angleB;
         // In [0, 360), as every angle the pointer gives.
-        c_.drag.dragToAngle(std::fmod(angle + steps + 360.0, 360.0));
+        c_.drag.dragPointTo(chosen_, std::fmod(angle + steps + 360.0, 360.0));
     }
-    s.dragTarget = pointerTarget;
     placeMark();
 }
 

@@ -34,7 +34,6 @@ public:
     static constexpr float markSize = 24;
 
 private:
-    bool figureMode() const { return c_.state.memoMode == 0 && c_.state.lineMode == 0; }
     void choose(DragTarget target);
     void move(int steps);
     void placeMark();

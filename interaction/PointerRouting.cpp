@@ -1,22 +1,21 @@
 #include "PointerRouting.h"
 
 #include "AngleMarks.h"
-#include "Canvas.h"
 #include "FigureDrag.h"
 #include "Raster.h"
 
 void PointerRouting::pointerDown(int button, float x, float y)
 {
     FigureState& s = c_.state;
-    if (button == Canvas::LeftButton) {
-        if (figureMode())
+    if (button == LeftButton) {
+        if (figureMode(s))
             c_.drag.beginDrag(x, y);
         if (s.memoMode == 1)
-            c_.tools.memoPointerDown();
+            c_.memoPen.pointerDown(x, y);
         if (s.lineMode == 1)
-            c_.tools.linePointerDown(x, y);
+            c_.straightLines.pointerDown(x, y);
     }
-    if (button == Canvas::RightButton) {
+    if (button == RightButton) {
         // In every mode: a fresh canvas with the marks of the current figure.
         c_.raster.clear();
         c_.marks.drawAngleMarks();
@@ -31,14 +30,14 @@ void PointerRouting::pointerMove(float x, float y)
     ShapeObject* cursor = c_.Shape1;
     cursor->setTop(y - cursor->height() / 2);
     cursor->setLeft(x - cursor->width() / 2);
-    if (figureMode()) {
+    if (figureMode(s)) {
         c_.drag.dragTo(x, y);
     } else {
         // The memo pen draws from lastX, lastY, so they are recorded only after this.
         if (s.memoMode == 1 && s.penDown == 1)
-            c_.tools.memoPointerMove(x, y);
+            c_.memoPen.pointerMove(x, y);
         if (s.lineMode == 1 && s.lineDrawing == 1)
-            c_.tools.linePointerMove(x, y);
+            c_.straightLines.pointerMove(x, y);
     }
     s.lastX = x;
     s.lastY = y;
@@ -48,12 +47,12 @@ void PointerRouting::pointerUp(float x, float y)
 {
     // Whichever button it was, the release ends the gesture of the current mode.
     const FigureState& s = c_.state;
-    if (figureMode()) {
+    if (figureMode(s)) {
         c_.drag.endDrag();
         return;
     }
     if (s.memoMode == 1 && s.penDown == 1)
-        c_.tools.memoPointerUp();
+        c_.memoPen.pointerUp(x, y);
     if (s.lineMode == 1 && s.lineDrawing == 1)
-        c_.tools.linePointerUp(x, y);
+        c_.straightLines.pointerUp(x, y);
 }

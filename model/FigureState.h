@@ -41,3 +41,9 @@ struct FigureState {
 
 // What dragTarget holds.
 enum DragTarget : Integer { DragNothing = 0, DragP = 1, DragA = 2, DragB = 3, DragHandle = 4 };
+
+// The canvas's third mode, besides memo mode and line mode: the figure is dragged.
+inline bool figureMode(const FigureState& s)
+{
+    return s.memoMode == 0 && s.lineMode == 0;
+}

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots from the built program on a private X server, driven by
-# real X input like the end-to-end test: docs/screenshot-initial.png (the window as it
-# starts) and docs/screenshot-aids.png (read-outs, arc band, auxiliary line, grid and
-# two traces). Usage: scripts/screenshots.sh [BUILD_DIR]   (default build)
+# real X input like the end-to-end test: screenshot-initial.png (the window as it starts)
+# and screenshot-aids.png (read-outs, arc band, auxiliary line, grid and two traces), into
+# docs/ unless told another folder (the test tests/e2e/screenshots_test.sh compares the two).
+# Usage: scripts/screenshots.sh [BUILD_DIR [OUT_DIR]]   (default build, docs)
 set -uo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 source "$repo/tests/e2e/lib.sh"
 
 build=${1:-$repo/build}
+out=${2:-$repo/docs}
 program=$build/app/inscribed-angle
 [[ -x $program ]] || {
   echo "no program at $program; build it first (make build)"
@@ -15,8 +17,7 @@ program=$build/app/inscribed-angle
 }
 
 save() {
-  e2e_save_window "$1"
-  echo "wrote ${1#"$repo"/}"
+  e2e_check "saved ${1#"$repo"/}" e2e_save_window "$1"
 }
 
 # Lets the window paint what the last clicks changed.
@@ -30,7 +31,7 @@ e2e_start_program "$program"
 e2e_wait_window '^円周角の定理'
 e2e_expect_window_pixel "the window has painted" 4 695 "192 255 192" >/dev/null
 settle
-save "$repo/docs/screenshot-initial.png"
+save "$out/screenshot-initial.png"
 
 for control in "Check2(1)" "Check2(0)" "Check5" "Check4" "Command4"; do
   e2e_click_control "$control"
@@ -41,4 +42,5 @@ e2e_drag_canvas $(e2e_arc_points 425 325 250 110 150 5)
 e2e_click_control "Command7(0)"
 e2e_drag_canvas $(e2e_arc_points 425 325 250 150 60 -5)
 settle
-save "$repo/docs/screenshot-aids.png"
+save "$out/screenshot-aids.png"
+e2e_end

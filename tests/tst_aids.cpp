@@ -146,8 +146,9 @@ private slots:
         c.Check2[0]->setChecked(true);
         QVERIFY(c.Label5[0]->isVisible());
         QVERIFY(c.Label6[0]->isVisible());
-        QVERIFY(!c.Label5[1]->isVisible());
+        // The other read-out stays hidden, its degree sign with it.
         QVERIFY(c.Label5[1]->isHidden());
+        QVERIFY(c.Label6[1]->isHidden());
         QCOMPARE(c.Label5[0]->text(), QStringLiteral("100"));
         c.Check2[1]->setChecked(true);
         QCOMPARE(c.Label5[1]->text(), QStringLiteral("50"));
@@ -156,7 +157,9 @@ private slots:
         c.Check2[0]->setChecked(false);
         QVERIFY(c.Label5[0]->isHidden());
         QVERIFY(c.Label6[0]->isHidden());
-        QVERIFY(!c.Label5[0]->isVisible());
+        // Unticking one read-out leaves the other shown.
+        QVERIFY(c.Label5[1]->isVisible());
+        QVERIFY(c.Label6[1]->isVisible());
     }
 
     void tickingAReadoutPaintsWithoutClearing()

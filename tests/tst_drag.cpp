@@ -74,8 +74,16 @@ void drag(Form1& form, QPointF from, std::initializer_list<QPointF> moves)
 // each step must leave when the canvas is cleared in full before it.
 void paintMarks(Raster& reference, const FigureState& state, bool band)
 {
-    AngleReadouts readouts({state, [](int, const QString&) {}});
-    AngleMarks marks({state, reference, readouts, [band] { return band; }});
+    // Read-outs that go nowhere, with the arc band's box as given.
+    struct Window final : FigureWindow {
+        bool band;
+        explicit Window(bool ticked) : band(ticked) {}
+        bool nonClearTicked() const override { return false; }
+        bool arcBandTicked() const override { return band; }
+        void setLabel5(int, const QString&) override {}
+    } window(band);
+    AngleReadouts readouts({state, window});
+    AngleMarks marks({state, reference, readouts, window});
     marks.drawAngleMarks();
 }
 

@@ -10,6 +10,17 @@
 #include <optional>
 #include <tuple>
 
+// The window's read-outs as a record of what was written to them, with both boxes unticked.
+struct RecordingWindow final : FigureWindow {
+    bool nonClearTicked() const override { return false; }
+    bool arcBandTicked() const override { return false; }
+    void setLabel5(int index, const QString& caption) override
+    {
+        writes << QStringLiteral("%1=%2").arg(index).arg(caption);
+    }
+    QStringList writes;
+};
+
 class tst_readouts : public QObject
 {
     Q_OBJECT
@@ -113,12 +124,11 @@ private slots:
             *x = point.x;
             *y = point.y;
         }
-        QStringList writes;
-        AngleReadouts readouts({s, [&](int index, const QString& caption) {
-                                    writes << QStringLiteral("%1=%2").arg(index).arg(caption);
-                                }});
+        RecordingWindow window;
+        const QStringList& writes = window.writes;
+        AngleReadouts readouts({s, window});
         Raster raster;
-        AngleMarks marks({s, raster, readouts, [] { return false; }});
+        AngleMarks marks({s, raster, readouts, window});
         {
             std::optional<AngleReadouts::Step> outer;
             if (nested)
@@ -141,10 +151,9 @@ private slots:
         FigureState s;
         s.angleA = 220;
         s.angleB = 320;
-        QStringList writes;
-        AngleReadouts readouts({s, [&](int index, const QString& caption) {
-                                    writes << QStringLiteral("%1=%2").arg(index).arg(caption);
-                                }});
+        RecordingWindow window;
+        QStringList& writes = window.writes;
+        AngleReadouts readouts({s, window});
         readouts.showAngles();
         QCOMPARE(writes, QStringList({QStringLiteral("0=100"), QStringLiteral("1=50")}));
         writes.clear();

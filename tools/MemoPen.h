@@ -2,13 +2,14 @@
 
 #include "FigureState.h"
 #include "ModeControls.h"
+#include "PointerTool.h"
 
 class Raster;
 class ShapeObject;
 
 // Free-hand strokes painted into the canvas's persistent image in three colours and two
 // widths, and a white eraser with its cursor circle.
-class MemoPen
+class MemoPen final : public PointerTool
 {
 public:
     struct Context {
@@ -28,5 +29,9 @@ public:
     void memoPointerUp();
 
 private:
+    void pointerDown(float, float) override { memoPointerDown(); }
+    void pointerMove(float x, float y) override { memoPointerMove(x, y); }
+    void pointerUp(float, float) override { memoPointerUp(); }
+
     Context c_;
 };

@@ -1,5 +1,6 @@
 #include "StraightLines.h"
 
+#include "FigurePlacement.h"
 #include "Palette.h"
 #include "WindowOps.h"
 
@@ -62,8 +63,8 @@ void StraightLines::lineSlotToggled(int index)
     if (c_.Check1.at(static_cast<size_t>(index))->isChecked())
         return;
     LineObject* line = c_.objects.Line4.at(static_cast<size_t>(index));
-    line->setX1(parkedX);
-    line->setX2(parkedX);
+    line->setX1(parkedLineX);
+    line->setX2(parkedLineX);
 }
 
 LineObject* StraightLines::slotLine() const

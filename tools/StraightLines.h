@@ -3,6 +3,7 @@
 #include "CanvasObjects.h"
 #include "FigureState.h"
 #include "ModeControls.h"
+#include "PointerTool.h"
 
 #include <array>
 
@@ -10,7 +11,7 @@ class QCheckBox;
 
 // Up to five straight lines dragged over the figure, one per numbered slot. The boxes
 // Check1 are the only record of which slots hold a line.
-class StraightLines
+class StraightLines final : public PointerTool
 {
 public:
     struct Context {
@@ -32,10 +33,10 @@ public:
     void linePointerMove(float x, float y);
     void linePointerUp(float x, float y);
 
-    // Where an unused line waits: right of the canvas's visible area.
-    static constexpr float parkedX = 1000;
-
 private:
+    void pointerDown(float x, float y) override { linePointerDown(x, y); }
+    void pointerMove(float x, float y) override { linePointerMove(x, y); }
+    void pointerUp(float x, float y) override { linePointerUp(x, y); }
     LineObject* slotLine() const;
 
     Context c_;

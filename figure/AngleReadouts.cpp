@@ -2,6 +2,8 @@
 
 #include "Readouts.h"
 
+#include <QString>
+
 void AngleReadouts::showAngles()
 {
     show(counterClockwiseDegreesAB(c_.state));
@@ -35,9 +37,9 @@ void AngleReadouts::write(int central)
     if (written_ == central)
         return;
     written_ = central;
-    c_.setLabel5(0, QString::number(central));
+    c_.window.setLabel5(0, QString::number(central));
     // The inscribed value is half of what the central read-out shows, which is the
     // whole number just written.
     const double shown = central;
-    c_.setLabel5(1, QString::fromStdString(readoutText(shown / 2)));
+    c_.window.setLabel5(1, QString::fromStdString(readoutText(shown / 2)));
 }

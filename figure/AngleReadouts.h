@@ -1,10 +1,8 @@
 #pragma once
 
 #include "FigureState.h"
+#include "FigureWindow.h"
 
-#include <QString>
-
-#include <functional>
 #include <optional>
 
 // Fills the two read-outs, Label5(0) the central angle and Label5(1) the inscribed one,
@@ -14,10 +12,9 @@ class AngleReadouts
 public:
     struct Context {
         const FigureState& state;
-        // Sets the caption of Label5(index): 0 the central read-out, 1 the inscribed one.
-        std::function<void(int index, const QString& caption)> setLabel5;
+        FigureWindow& window; // where Label5's captions go
     };
-    explicit AngleReadouts(Context context) : c_(std::move(context)) {}
+    explicit AngleReadouts(Context context) : c_(context) {}
 
     // While one lives, the read-outs keep what they are told and are written once, when
     // the last one ends. A drag step fills them and then, with P on the arc from A to B,

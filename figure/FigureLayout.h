@@ -27,8 +27,3 @@ public:
 private:
     Context c_;
 };
-
-// Parking places right of the canvas for objects not in use.
-constexpr float parkedLineX = 1000;
-constexpr float parkedTraceX = 1100;
-constexpr float parkedTraceLabelX = 1200;

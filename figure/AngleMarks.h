@@ -1,8 +1,7 @@
 #pragma once
 
 #include "FigureState.h"
-
-#include <functional>
+#include "FigureWindow.h"
 
 class AngleReadouts;
 class Raster;
@@ -16,10 +15,9 @@ public:
         const FigureState& state;
         Raster& raster;
         AngleReadouts& readouts;
-        // The value of Check5, read at every call: the arc band is painted while ticked.
-        std::function<bool()> bandTicked;
+        const FigureWindow& window; // the arc band is painted while Check5 is ticked
     };
-    explicit AngleMarks(Context context) : c_(std::move(context)) {}
+    explicit AngleMarks(Context context) : c_(context) {}
 
     void drawAngleMarks();
 

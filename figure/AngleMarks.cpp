@@ -25,9 +25,9 @@ void AngleMarks::drawAngleMarks()
     const auto ox = float(s.centerX);
     const auto oy = float(s.centerY);
 
-    // 1. Every mark is outlined 1 pixel wide; the width stays 1 afterwards.
+    // Every mark is outlined 1 pixel wide; the width stays 1 afterwards.
     r.setDrawWidth(1);
-    // 2, 3. Directions, colours and seeds; the read-outs follow the arc-side test.
+    // Directions, colours and seeds; the read-outs follow the arc-side test.
     const AngleMarkPlan plan = planAngleMarks(s);
     if (plan.pOutside)
         c_.readouts.showAngles();
@@ -43,10 +43,10 @@ void AngleMarks::drawAngleMarks()
     const int seedOx = seedO.x;
     const int seedOy = seedO.y;
 
-    // 4 to 7. The radius lines, the arc band and the central mark. They depend on A, B,
+    // The radius lines, the arc band and the central mark. They depend on A, B,
     // the circle and the arc-side test but not on P, so while P moves a clean canvas gets
     // the same pixels here at every step; the key is everything they read.
-    const bool band = c_.bandTicked();
+    const bool band = c_.window.arcBandTicked();
     const float outer = float(double(s.radius) - 1);
     const float inner = float(double(s.radius) - 8);
     const std::vector<double> key{ox,
@@ -64,11 +64,11 @@ void AngleMarks::drawAngleMarks()
                                   double(seedOx),
                                   double(seedOy)};
     r.paintCached(key, [&] {
-        // 4. The radius lines bound the sectors at O.
+        // The radius lines bound the sectors at O.
         r.line(ox, oy, float(s.ax), float(s.ay), central);
         r.line(ox, oy, float(s.bx), float(s.by), central);
 
-        // 5. The arc band: the sector inside radius - 1, made white again inside
+        // The arc band: the sector inside radius - 1, made white again inside
         // radius - 8.
         if (band) {
             r.circle(ox, oy, outer, central);
@@ -87,21 +87,21 @@ void AngleMarks::drawAngleMarks()
             r.circle(ox, oy, inner, White);
         }
 
-        // 6. The central mark.
+        // The central mark.
         r.circle(ox, oy, 30, central);
         r.setFillStyle(Fill::Solid);
         r.setFillColor(central);
         if (fillAtO)
             r.floodFill(seedOx, seedOy, central);
 
-        // 7. Its edges and the radius lines become white.
+        // Its edges and the radius lines become white.
         r.setFillStyle(Fill::Transparent);
         r.circle(ox, oy, 30, White);
         r.line(ox, oy, float(s.ax), float(s.ay), White);
         r.line(ox, oy, float(s.bx), float(s.by), White);
     });
 
-    // 8, 9. The inscribed mark: the two lines through P cut the circle at P into four
+    // The inscribed mark: the two lines through P cut the circle at P into four
     // sectors, and the seed lies in the one inside the angle APB. With P on A or B there
     // is no such angle and no mark.
     r.setFillColor(inscribed);
@@ -116,7 +116,7 @@ void AngleMarks::drawAngleMarks()
     if (plan.seedAtP)
         r.floodFill(plan.seedAtP->x, plan.seedAtP->y, inscribed);
 
-    // 10. Its edges become white.
+    // Its edges become white.
     r.setFillStyle(Fill::Transparent);
     r.circle(px, py, 30, White);
     drawSegment(r, plan.lineTowardsA, White);
