@@ -51,8 +51,17 @@ for size in 32 180 192 512; do
   rsvg-convert -w "$size" -h "$size" "$svg" -o "$site/icons/icon-$size.png"
 done
 
-# What the page loads before the first figure, with sizes for its progress bar.
-/usr/bin/python3 - "$site" "$version" <<'PY'
+# Precompressed twins of the big files, for hosts that send them (see README); the page
+# works the same without.
+for file in "$site/inscribed-angle.wasm" "$site/inscribed-angle.js" "$site"/fonts/*.ttf; do
+  brotli -q 11 -f -o "$file.br" "$file" &
+  gzip -9 -n -k -f "$file" &
+done
+wait
+
+# What the page loads before the first figure, with sizes for its progress bar, and the
+# service worker that keeps every file of this version.
+/usr/bin/python3 - "$site" "$version" "$root/web" <<'PY'
 import hashlib, json, os, sys
 site, version = sys.argv[1], sys.argv[2]
 first = ["inscribed-angle.wasm", "fonts/page-gothic-cut.ttf", "fonts/page-mincho-cut.ttf"]
@@ -66,11 +75,17 @@ for folder, _, names in sorted(os.walk(site)):
             data = f.read()
         digest.update(relative.encode() + b"\0" + data)
         files.append(relative)
+full = version + "-" + digest.hexdigest()[:12]
 json.dump({
-    "version": version + "-" + digest.hexdigest()[:12],
+    "version": full,
     "first": [{"name": n, "size": os.path.getsize(os.path.join(site, n))} for n in first],
-    "files": sorted(files + ["files.json"]),
 }, open(os.path.join(site, "files.json"), "w"), ensure_ascii=False, indent=1)
+# The service worker keeps the version's files, the twins left out (the server's choice).
+kept = ["./"] + [f for f in files + ["files.json"] if not f.endswith((".br", ".gz"))]
+template = open(os.path.join(sys.argv[3], "sw.js"), encoding="utf-8").read()
+with open(os.path.join(site, "sw.js"), "w", encoding="utf-8") as out:
+    out.write(template.replace("@VERSION@", full)
+              .replace("@FILES@", json.dumps(sorted(kept), ensure_ascii=False)))
 PY
 
 name=inscribed-angle-$version-web

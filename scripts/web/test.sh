@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The browser build's tests: the site served by a local static server, driven from
+# The browser build's tests: the site served by a local static server (each runner starts
+# its own, so that it can take the network away), driven from
 # outside in Chromium, Firefox and WebKitGTK with real input events, and compared with the
 # desktop build's pictures of the same scenarios. A missing browser, driver or tool fails.
 # Usage: test.sh WEB_BUILD_DIR LINUX_BUILD_DIR
@@ -35,20 +36,9 @@ rm -rf "$out"
 mkdir -p "$out"
 QT_QPA_PLATFORM=offscreen "$linux/tests/web_reference" "$out/reference" 2>/dev/null
 
-port=$(/usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-/usr/bin/python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site" >"$out/server.log" 2>&1 &
-server=$!
-trap 'kill "$server" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-  /usr/bin/python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/')" \
-    2>/dev/null && break
-  sleep 0.1
-done
-url="http://127.0.0.1:$port/"
-
 status=0
 xvfb=(xvfb-run -a -s "-screen 0 1920x1080x24")
-node "$tests/browsers.mjs" chromium "$url" "$out/reference" "$out" || status=1
-"${xvfb[@]}" node "$tests/browsers.mjs" firefox "$url" "$out/reference" "$out" || status=1
-"${xvfb[@]}" /usr/bin/python3 "$tests/webkit.py" "$url" "$out/reference" "$out" || status=1
+node "$tests/browsers.mjs" chromium "$site" "$out/reference" "$out" || status=1
+"${xvfb[@]}" node "$tests/browsers.mjs" firefox "$site" "$out/reference" "$out" || status=1
+"${xvfb[@]}" /usr/bin/python3 "$tests/webkit.py" "$site" "$out/reference" "$out" || status=1
 exit "$status"

@@ -118,6 +118,7 @@ int main(int argc, char* argv[])
 
     std::vector<Scenario> scenarios;
     QRect canvasRect;
+    QJsonObject controls;
     {
         // Places, from a window that nobody has touched.
         Form1 window;
@@ -128,6 +129,10 @@ int main(int argc, char* argv[])
         const QPoint central = replay.centreOf(QStringLiteral("Check2(0)"));
         const QPoint inscribed = replay.centreOf(QStringLiteral("Check2(1)"));
         const QPoint memo = replay.centreOf(QStringLiteral("Command3"));
+        for (const char* name : {"Command6", "Command2", "Command3", "Check2(0)", "Check2(1)"}) {
+            const QPoint at = replay.centreOf(QString::fromLatin1(name));
+            controls[QString::fromLatin1(name)] = QJsonArray{at.x(), at.y()};
+        }
         // An empty place of the canvas, far from every point, to give it the focus.
         const QPoint empty = o + QPoint(800, 560);
 
@@ -202,6 +207,7 @@ int main(int argc, char* argv[])
         {QStringLiteral("window"), QJsonArray{1014, 700}},
         {QStringLiteral("canvas"),
          QJsonArray{canvasRect.x(), canvasRect.y(), canvasRect.width(), canvasRect.height()}},
+        {QStringLiteral("controls"), controls},
         {QStringLiteral("scenarios"), list}};
     QFile file(out.filePath(QStringLiteral("scenarios.json")));
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(all).toJson()) < 0)
