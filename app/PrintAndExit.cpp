@@ -20,7 +20,8 @@ void PrintAndExit::printWithName()
     if (step_ != Step::None)
         return;
     step_ = Step::Name;
-    // 1. The two carriage returns leave an empty line between the request and the rule.
+    // The name is asked for; the two carriage returns leave an empty line between the
+    // request and the rule.
     c_.input.open(QStringLiteral("名前を入力してください。\r\r"
                                  "名前を入力しないと印刷できません。"),
                   QStringLiteral("印刷"));
@@ -30,7 +31,7 @@ void PrintAndExit::nameGiven(const QString& name)
 {
     if (step_ != Step::Name)
         return;
-    // 2. A cancelled dialog gives the empty text too; spaces alone are a name.
+    // A cancelled dialog gives the empty text too, and stops here; spaces alone are a name.
     if (name.isEmpty()) {
         step_ = Step::None;
         return;
@@ -50,11 +51,11 @@ void PrintAndExit::destinationChosen(bool chosen)
         step_ = Step::None;
         return;
     }
-    // 3. Plain text, exactly as typed; the label's colours stay as they are.
+    // The name line: plain text, exactly as typed; the label's colours stay as they are.
     c_.Label7.setCaption(QStringLiteral("名前：") + name_);
-    // 4. From now on every clear restores the canvas as it is now.
+    // From now on every clear restores the canvas as it is now.
     c_.gamen.raster().imageToBackground();
-    // 5.-7.
+    // One landscape page of the whole window, sent when the document ends.
     c_.printer.setLandscape();
     c_.printer.printWindow(page());
     step_ = Step::Fate;
