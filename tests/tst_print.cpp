@@ -113,9 +113,12 @@ public:
         title_ = title;
         copies_ = copies;
         pdfFile_ = pdfFile;
-        QFile file(pdfFile);
-        if (file.open(QIODevice::ReadOnly))
-            document_ = file.readAll();
+        {
+            // Closed before the fate is told: Windows removes no file that is still open.
+            QFile file(pdfFile);
+            if (file.open(QIODevice::ReadOnly))
+                document_ = file.readAll();
+        }
         ++submitted_;
         answerNowOrLater(this, later_, [this] {
             // The document is kept until its fate is told.
