@@ -25,6 +25,10 @@ qt=$(bash "$here/build-qt.sh" "$build" "$jobs" | tail -n 1)
 export EMSDK="$qt/emsdk" EMSCRIPTEN=/usr/share/emscripten NODE_PATH=/usr/share/nodejs
 
 program="$build/program"
+# A build made against another Qt (other options or patches) keeps that Qt in its cache.
+if [ -f "$program/CMakeCache.txt" ] && ! grep -q "^Qt6_DIR:PATH=$qt/" "$program/CMakeCache.txt"; then
+  rm -rf "$program"
+fi
 "$qt/bin/qt-cmake" -S "$root" -B "$program" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$program" --parallel "$jobs"
 
