@@ -59,6 +59,13 @@ bench-offscreen: build
 bench-memory: build
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_hotpaths --drag-seconds=60
 
+# Main-thread time per move of the browser build in headless Chromium, against a bare Qt
+# window for WebAssembly and against JSXGraph; its frame rate with the CPU slowed 4x and its
+# start over a throttled network. The last line gives the ratios. ROUNDS=n, MOVES=n.
+.PHONY: bench-web
+bench-web: web
+	@bash scripts/web/bench.sh $(WEB)/site
+
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
