@@ -111,17 +111,25 @@
 
   const nameDialog = $('name-dialog');
   const nameField = $('name-field');
-  nameDialog.addEventListener('close', () => {
-    const text = nameDialog.returnValue === 'ok' ? nameField.value : '';
+  let nameAnswered = true;
+  function answerName(text) {
+    if (nameAnswered)
+      return;
+    nameAnswered = true;
     nameField.value = '';
     focusWindow();
     if (module)
       module.pageTextAnswered(text);
+  }
+  // Answered within the press of OK or キャンセル (or Enter), so that the browser still
+  // lets the page open the printed page in a new tab; Safari no longer does once the
+  // dialog has closed.
+  $('name-form').addEventListener('submit', (event) => {
+    const ok = !event.submitter || event.submitter.value === 'ok';
+    answerName(ok ? nameField.value : '');
   });
-  // Escape cancels, as the dialog's own cancel button does.
-  nameDialog.addEventListener('cancel', () => {
-    nameDialog.returnValue = 'cancel';
-  });
+  // Escape, or the dialog closed any other way, cancels.
+  nameDialog.addEventListener('close', () => answerName(''));
 
   const messageDialog = $('message-dialog');
   messageDialog.addEventListener('close', focusWindow);
@@ -149,7 +157,7 @@
       $('name-title').textContent = title;
       $('name-prompt').textContent = prompt;
       nameField.value = '';
-      nameDialog.returnValue = 'cancel';
+      nameAnswered = false;
       nameDialog.showModal();
       nameField.focus();
     },

@@ -305,10 +305,13 @@ async function askToPrint(page, name) {
 async function watchOpened(page, blocked) {
   await page.evaluate((blocked) => {
     window.openedForTest = [];
+    window.tabOpenedForTest = [];
     const open = window.open.bind(window);
     window.open = (url, target) => {
       window.openedForTest.push(url);
-      return blocked ? null : open(url, target);
+      const tab = blocked ? null : open(url, target);
+      window.tabOpenedForTest.push(tab !== null);
+      return tab;
     };
   }, blocked);
 }
@@ -359,7 +362,11 @@ async function printChecks(browser) {
     await askToPrint(page, '山田花子');
     const file = path.join(outDir, `${engine}-print.pdf`);
     fs.writeFileSync(file, await openedPdf(page));
-    report('print-pdf', pdfProblems(file, '山田花子').join('; '));
+    const problems = pdfProblems(file, '山田花子');
+    // The browser opened it in a tab of its own, as a print from a press of OK should.
+    if (!(await page.evaluate(() => window.tabOpenedForTest[0])))
+      problems.push('the browser blocked the tab of the printed page');
+    report('print-pdf', problems.join('; '));
   } catch (error) {
     report('print-pdf', String(error));
   } finally {

@@ -1,0 +1,656 @@
+#!/usr/bin/python3
+"""Drives the browser build in WebKitGTK (Safari's engine) through WebKitWebDriver, and
+compares what the page shows with the desktop program's pictures of the same scenarios:
+the same checks as browsers.mjs makes in Chromium and Firefox.
+
+Usage: webkit.py SITE_DIR REFERENCE_DIR OUT_DIR, on an X display (xvfb-run).
+Serves SITE_DIR itself (so that it can take the network away). Prints one line per check
+and a closing "webkit: N passed, N failed"; exits 1 on any failure.
+
+How the input gets to the page:
+- Mouse and keys: W3C actions (a mouse pointer's moves, downs and ups; key downs and ups),
+  which the browser turns into real input events.
+- Fingers: WebKitWebDriver performs a touch pointer's actions as mouse events, and WebKitGTK
+  takes touches only from a touch screen, which a virtual X server does not have (the page
+  sees no ontouchstart and no touch points). So each finger is a TouchEvent made with
+  document.createTouch and dispatched from the page's script on the Qt canvas, with
+  touches, targetTouches and changedTouches filled as a browser fills them (a lifted finger
+  left out of touches, the fingers still down kept in).
+  Qt takes fingers only from touch events (it drops pointer events that are not the
+  mouse's), so no pointer events are made for them.
+- The name: the driver types the finished characters; it cannot compose through an input
+  method.
+- Console: the driver has no log API, and no script of ours can run before the page's own.
+  Right after load, listeners for errors and unhandled rejections and a wrapper around
+  console.error collect what comes later; and every page must end with its problem notice
+  hidden, which page.js shows on any error from the start.
+- Printing: WebKit lets a page open a window only while it handles the input event
+  itself (or a timer set there), so the page hands over the PDF within the press of OK;
+  the check asks that the tab did open. The PDF is read from the URL recorded by the
+  wrapped window.open.
+- What the page does with promises (the printed PDF, the manifest, the service worker) is
+  awaited in asynchronous scripts, which end by calling the driver's callback.
+"""
+import base64
+import contextlib
+import io
+import json
+import os
+import re
+import signal
+import socket
+import subprocess
+import sys
+import time
+
+ENGINE = 'webkit'
+DRIVER = '/usr/bin/WebKitWebDriver'
+NAME = '山田花子'
+
+passed = 0
+failed = 0
+
+
+def report(name, problem):
+    global passed, failed
+    if problem:
+        failed += 1
+        print(f'FAIL {ENGINE} {name}: {problem}', flush=True)
+    else:
+        passed += 1
+        print(f'PASS {ENGINE} {name}', flush=True)
+
+
+def describe(error):
+    return ' '.join(f'{type(error).__name__}: {error}'.split())
+
+
+try:
+    from PIL import Image
+    from selenium import webdriver
+    from selenium.webdriver.common.actions.action_builder import ActionBuilder
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
+    from selenium.webdriver.support.wait import WebDriverWait
+    from selenium.webdriver.webkitgtk.options import Options
+except ImportError as missing:
+    report('start', describe(missing))
+    print(f'{ENGINE}: {passed} passed, {failed} failed')
+    sys.exit(1)
+
+site_dir, reference_dir, out_dir = sys.argv[1:4]
+here = os.path.dirname(os.path.abspath(__file__))
+with open(os.path.join(reference_dir, 'scenarios.json'), encoding='utf-8') as file:
+    reference = json.load(file)
+os.makedirs(out_dir, exist_ok=True)
+
+console_problems = []
+
+# --- The site's server ----------------------------------------------------------------
+
+with socket.socket() as probe:
+    probe.bind(('127.0.0.1', 0))
+    port = probe.getsockname()[1]
+site = f'http://127.0.0.1:{port}/'
+server = None
+
+
+def start_server():
+    global server
+    server = subprocess.Popen(
+        ['/usr/bin/python3', os.path.join(here, 'serve.py'), str(port), site_dir],
+        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for _ in range(100):
+        with socket.socket() as client:
+            if client.connect_ex(('127.0.0.1', port)) == 0:
+                return
+        time.sleep(0.05)
+    raise RuntimeError('the site server did not start')
+
+
+def stop_server():
+    global server
+    if not server:
+        return
+    server.terminate()
+    server.wait()
+    server = None
+
+
+# Collects the errors that come after load; read back before the page is left.
+COLLECT = '''
+  const problems = window.webkitRunProblems = [];
+  window.addEventListener('error', (event) => problems.push(String(event.message)));
+  window.addEventListener('unhandledrejection', (event) => {
+    const where = String(event.reason && event.reason.stack).split('\\n')[0];
+    problems.push('unhandled rejection: ' + event.reason + ' at ' + where);
+  });
+  const error = console.error;
+  console.error = (...parts) => {
+    problems.push(parts.map(String).join(' '));
+    error.apply(console, parts);
+  };
+'''
+
+GATHER = '''
+  const problems = window.webkitRunProblems || ['no error collector on the page'];
+  const notice = document.getElementById('problem');
+  return notice && !notice.hidden
+      ? problems.concat('problem notice: ' + document.getElementById('problem-text').textContent)
+      : problems;
+'''
+
+# A finger put down, moved or lifted, as a browser reports it: touches and targetTouches
+# hold the fingers down after the event (a lifted one no longer), changedTouches the one
+# that changed; every finger is on the canvas.
+TOUCH = '''
+  const [type, id, at] = arguments;
+  const canvas = document.querySelector('#window canvas');
+  const fingers = window.webkitRunFingers || (window.webkitRunFingers = new Map());
+  if (type !== 'touchend')
+    fingers.set(id, at);
+  const touch = (finger, [x, y]) => document.createTouch(
+      window, canvas, finger, x + scrollX, y + scrollY, x + screenX, y + screenY);
+  const changed = touch(id, fingers.get(id));
+  if (type === 'touchend')
+    fingers.delete(id);
+  const down = [...fingers].map(([finger, at]) => finger === id ? changed : touch(finger, at));
+  const list = (touches) => document.createTouchList(...touches);
+  canvas.dispatchEvent(new TouchEvent(type, {
+    bubbles: true, cancelable: true, composed: true, view: window,
+    touches: list(down), targetTouches: list(down), changedTouches: list([changed])}));
+'''
+
+
+def launch():
+    if not os.path.exists(DRIVER):
+        raise RuntimeError(f'{DRIVER} is not installed')
+    # Without a display the browser cannot start, and the driver waits for it forever.
+    if not os.environ.get('DISPLAY'):
+        raise RuntimeError('no X display: run under xvfb-run')
+    driver = webdriver.WebKitGTK(executable_path=DRIVER, options=Options())
+    # Making the PDF and decoding the icons may take longer than the driver's default.
+    driver.set_script_timeout(60)
+    return driver
+
+
+def wait_until(driver, script, seconds, what):
+    WebDriverWait(driver, seconds, poll_frequency=0.1).until(
+        lambda _: driver.execute_script(script), what)
+
+
+def wait_started(driver):
+    wait_until(driver, "return !!document.querySelector('#window.shown')", 60,
+               'the program did not start within 60 s')
+
+
+# The browser window sized so that the page's viewport is exactly width x height.
+def set_viewport(driver, width, height):
+    for _ in range(20):
+        inner = driver.execute_script('return [innerWidth, innerHeight]')
+        if inner == [width, height]:
+            return
+        rect = driver.get_window_rect()
+        driver.set_window_rect(width=rect['width'] + width - inner[0],
+                               height=rect['height'] + height - inner[1])
+    raise RuntimeError(f'the viewport stays {inner[0]}x{inner[1]} instead of {width}x{height}')
+
+
+# A fresh page with the program started, at a viewport of the given size.
+@contextlib.contextmanager
+def page(driver, width=1366, height=768):
+    set_viewport(driver, width, height)
+    driver.get(site)
+    try:
+        driver.execute_script(COLLECT)
+        wait_started(driver)
+        shown = driver.execute_script('return [innerWidth, innerHeight, devicePixelRatio]')
+        if shown != [width, height, 1]:
+            raise RuntimeError(f'viewport {shown[0]}x{shown[1]} at device pixel ratio {shown[2]}')
+        settle(driver)
+        yield
+    finally:
+        try:
+            console_problems.extend(driver.execute_script(GATHER))
+        except Exception as error:
+            console_problems.append(describe(error))
+
+
+# The page loaded anew by act(), and the program started again; what the page left had
+# collected is kept, and the new one collects from its load on.
+def reload(driver, act):
+    console_problems.extend(driver.execute_script(GATHER))
+    driver.execute_script('window.webkitRunLeft = true')
+    act()
+    wait_until(driver, "return !window.webkitRunLeft && document.readyState === 'complete'",
+               60, 'the page did not load again within 60 s')
+    driver.execute_script(COLLECT)
+    wait_started(driver)
+    settle(driver)
+
+
+# Runs the body of an async function in the page and returns its result; a rejection
+# becomes an exception here.
+def run_async(driver, body):
+    result = driver.execute_async_script('''
+      const done = arguments[arguments.length - 1];
+      (async () => {''' + body + '''})().then(
+          (value) => done({value}), (error) => done({error: String(error)}));''')
+    if 'error' in result:
+        raise RuntimeError(result['error'])
+    return result.get('value')
+
+
+# Two screen frames, so that what the last input asked for is on the screen.
+def settle(driver):
+    driver.execute_async_script('''
+      const done = arguments[arguments.length - 1];
+      requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 50)));''')
+
+
+def window_box(driver):
+    return driver.execute_script('''
+      const box = document.getElementById('window').getBoundingClientRect();
+      return {x: box.x, y: box.y, width: box.width, height: box.height};''')
+
+
+# The mouse moved to a viewport point, then pressed, released or both.
+def mouse(driver, at, kind):
+    actions = ActionBuilder(driver, duration=0)
+    pointer = actions.pointer_action
+    pointer.move_to_location(round(at[0]), round(at[1]))
+    if kind in ('click', 'press'):
+        pointer.pointer_down()
+    if kind in ('click', 'release'):
+        pointer.pointer_up()
+    actions.perform()
+
+
+# A click on one of the program's controls, by its name in the reference.
+def click_control(driver, name):
+    origin = window_box(driver)
+    x, y = reference['controls'][name]
+    mouse(driver, [origin['x'] + x, origin['y'] + y], 'click')
+
+
+# A key by its DOM name ("a", "ArrowRight"), pressed and released.
+def key(driver, name):
+    # Selenium's names for the others: ArrowRight is ARROW_RIGHT.
+    value = name if len(name) == 1 else getattr(
+        Keys, re.sub(r'(?<=.)([A-Z])', r'_\1', name).upper())
+    actions = ActionBuilder(driver, duration=0)
+    actions.key_action.key_down(value).key_up(value)
+    actions.perform()
+
+
+def touch(driver, kind, finger, at=None):
+    driver.execute_script(TOUCH, kind, finger, at)
+
+
+# Replays a scenario's steps, with the mouse or with one finger; second_finger puts a
+# second finger down and lifts it in the middle of the drag.
+def replay(driver, scenario, second_finger=False):
+    origin = window_box(driver)
+    moves = 0
+    for step in scenario['steps']:
+        at = [origin['x'] + step['at'][0], origin['y'] + step['at'][1]] if 'at' in step else None
+        kind = step['type']
+        if kind == 'click':
+            mouse(driver, at, 'click')
+        elif kind == 'key':
+            key(driver, step['key'])
+        elif not scenario['touch']:
+            mouse(driver, at, kind)
+        elif kind == 'press':
+            touch(driver, 'touchstart', 1, at)
+        elif kind == 'move':
+            touch(driver, 'touchmove', 1, at)
+            moves += 1
+            if second_finger and moves == 4:
+                # Another finger on the canvas, far from every point, held for a move and lifted.
+                touch(driver, 'touchstart', 2, [origin['x'] + 700, origin['y'] + 600])
+                touch(driver, 'touchmove', 2, [origin['x'] + 720, origin['y'] + 620])
+                touch(driver, 'touchmove', 1, at)
+                touch(driver, 'touchend', 2)
+        else:
+            touch(driver, 'touchend', 1)
+        settle(driver)
+    settle(driver)
+
+
+def shoot(driver, scenario, file):
+    box = window_box(driver)
+    if scenario['compare'] == 'canvas':
+        x, y, width, height = reference['canvas']
+        box = {'x': box['x'] + x, 'y': box['y'] + y, 'width': width, 'height': height}
+    left, top = round(box['x']), round(box['y'])
+    screen = Image.open(io.BytesIO(driver.get_screenshot_as_png()))
+    viewport = driver.execute_script('return [innerWidth, innerHeight]')
+    if list(screen.size) != viewport:
+        raise RuntimeError(f'screenshot {screen.size} of a {viewport} viewport')
+    screen.crop((left, top, left + round(box['width']), top + round(box['height']))).save(file)
+
+
+def compare(name, shot_file):
+    result = subprocess.run(
+        [sys.executable, os.path.join(here, 'compare.py'),
+         os.path.join(reference_dir, name + '.png'), shot_file,
+         os.path.join(out_dir, f'{ENGINE}-{name}-differences.png')],
+        capture_output=True, encoding='utf-8', check=False)
+    return None if result.returncode == 0 else (result.stdout + result.stderr).strip()
+
+
+def scenario_checks(driver):
+    for scenario in reference['scenarios']:
+        variants = [(scenario['name'], False)]
+        if scenario['name'] == 'touch-drag-p':
+            variants.append(('touch-drag-p-second-finger', True))
+        for label, second_finger in variants:
+            try:
+                with page(driver):
+                    replay(driver, scenario, second_finger)
+                    file = os.path.join(out_dir, f'{ENGINE}-{label}.png')
+                    shoot(driver, scenario, file)
+                report(label, compare(scenario['name'], file))
+            except Exception as error:
+                report(label, describe(error))
+
+
+# The whole window on the screen, scaled evenly where the screen is smaller.
+def fit_checks(driver):
+    for width, height in [(1366, 650), (1180, 740), (1920, 1080)]:
+        name = f'fits-{width}x{height}'
+        try:
+            with page(driver, width, height):
+                box = window_box(driver)
+                scroll = driver.execute_script('return [document.documentElement.scrollWidth, '
+                                               'document.documentElement.scrollHeight]')
+            ratio = box['width'] / 1014
+            problems = []
+            if (box['x'] < 0 or box['y'] < 0 or box['x'] + box['width'] > width + 0.5
+                    or box['y'] + box['height'] > height + 0.5):
+                problems.append(f'window at {json.dumps(box)}')
+            if abs(box['height'] / 700 - ratio) > 0.002:
+                problems.append(f'scaled unevenly: {ratio} and {box["height"] / 700}')
+            if scroll[0] > width or scroll[1] > height:
+                problems.append(f'the page scrolls: {scroll}')
+            if height >= 700 + 8 and width >= 1014 + 48 and ratio != 1:
+                problems.append(f'scaled to {ratio} where it fits')
+            report(name, '; '.join(problems))
+        except Exception as error:
+            report(name, describe(error))
+
+
+# A name typed in Japanese reaches the name dialog as typed.
+def name_check(driver):
+    name = 'japanese-name'
+    try:
+        with page(driver):
+            click_control(driver, 'Command6')
+            wait_until(driver, "return !!document.querySelector('#name-dialog[open]')", 10,
+                       'no name dialog within 10 s')
+            field = driver.find_element(By.ID, 'name-field')
+            field.send_keys(NAME)
+            value = field.get_property('value')
+            driver.find_element(By.ID, 'name-cancel').click()
+            wait_until(driver, "return !document.querySelector('#name-dialog[open]')", 10,
+                       'the name dialog stayed open')
+        report(name, None if value == NAME else f'the field holds "{value}"')
+    except Exception as error:
+        report(name, describe(error))
+
+
+# --- Printing, the end page, offline, the manifest --------------------------------------
+
+# Starts 印刷 and answers the name dialog: with a name and OK, or with キャンセル.
+def ask_to_print(driver, name):
+    click_control(driver, 'Command6')
+    wait_until(driver, "return !!document.querySelector('#name-dialog[open]')", 10,
+               'no name dialog within 10 s')
+    if name is None:
+        driver.find_element(By.ID, 'name-cancel').click()
+    else:
+        driver.find_element(By.ID, 'name-field').send_keys(name)
+        driver.find_element(By.ID, 'name-ok').click()
+    wait_until(driver, "return !document.querySelector('#name-dialog[open]')", 10,
+               'the name dialog stayed open')
+
+
+# Records what the page hands the browser to show; blocked, it opens nothing.
+def watch_opened(driver, blocked):
+    driver.execute_script('''
+      const blocked = arguments[0];
+      window.openedForTest = [];
+      window.tabOpenedForTest = [];
+      const open = window.open.bind(window);
+      window.open = (url, target) => {
+        window.openedForTest.push(url);
+        const tab = blocked ? null : open(url, target);
+        window.tabOpenedForTest.push(tab !== null);
+        return tab;
+      };''', blocked)
+
+
+def opened_pdf(driver):
+    wait_until(driver, 'return window.openedForTest.length > 0', 30,
+               'no PDF handed to the browser within 30 s')
+    text = run_async(driver, '''
+      const data = new Uint8Array(await (await fetch(window.openedForTest[0])).arrayBuffer());
+      let text = '';
+      for (const byte of data)
+        text += String.fromCharCode(byte);
+      return btoa(text);''')
+    return base64.b64decode(text)
+
+
+def pdf_problems(file, name):
+    problems = []
+
+    def run(tool, args):
+        return subprocess.run([tool, *args], capture_output=True, encoding='utf-8',
+                              check=True).stdout
+
+    text = run('/usr/bin/pdftotext', ['-layout', file, '-'])
+    for expected in ['名前：' + name, '初期画面', '跡を残す', 'nonClear', '印刷', '終了']:
+        if expected not in text:
+            problems.append(f'no "{expected}" in its text')
+    info = run('/usr/bin/pdfinfo', [file])
+    if '円周角の定理' not in info or name not in info:
+        problems.append("its title is not the program's and the name")
+    if not re.search(r'Pages:\s+1\n', info):
+        problems.append('not one page')
+    if not re.search(r'Page size:\s+84[12](\.\d+)? x 595(\.\d+)?', info):
+        problems.append('not an A4 landscape page')
+    # The canvas as one image of its own pixels, stored losslessly, as on the desktop; the
+    # controls' shading may come as small pictures of the style's.
+    images = [line for line in run('/usr/bin/pdfimages', ['-list', file]).split('\n')[2:]
+              if line.strip()]
+    canvas = [line for line in images if re.match(r'\s*\d+\s+\d+\s+image\s+878\s+630\s', line)]
+    if len(canvas) != 1:
+        problems.append(f'{len(canvas)} images of the canvas instead of one')
+    if any(re.search(r'\b(jpeg|jpx|jbig2|ccitt)\b', line) for line in images):
+        problems.append('a lossy image')
+    return problems
+
+
+# A window that the page opened, closed again, the driver back on the page.
+def close_others(driver, keep):
+    for handle in driver.window_handles:
+        if handle != keep:
+            driver.switch_to.window(handle)
+            driver.close()
+    driver.switch_to.window(keep)
+
+
+def print_checks(driver):
+    main_window = driver.current_window_handle
+    try:
+        with page(driver):
+            watch_opened(driver, False)
+            ask_to_print(driver, NAME)
+            file = os.path.join(out_dir, f'{ENGINE}-print.pdf')
+            with open(file, 'wb') as pdf:
+                pdf.write(opened_pdf(driver))
+            problems = pdf_problems(file, NAME)
+            # The browser opened it in a tab of its own, as a print from a press of OK
+            # should.
+            if not driver.execute_script('return window.tabOpenedForTest[0]'):
+                problems.append('the browser blocked the tab of the printed page')
+        report('print-pdf', '; '.join(problems))
+    except Exception as error:
+        report('print-pdf', describe(error))
+    finally:
+        close_others(driver, main_window)
+    # Cancelled: nothing printed, the figure as it was.
+    try:
+        with page(driver):
+            watch_opened(driver, False)
+            ask_to_print(driver, None)
+            settle(driver)
+            file = os.path.join(out_dir, f'{ENGINE}-print-cancelled.png')
+            shoot(driver, {'compare': 'window'}, file)
+            opened = driver.execute_script('return window.openedForTest.length')
+        report('print-cancelled',
+               'a PDF was handed to the browser' if opened else compare('initial', file))
+    except Exception as error:
+        report('print-cancelled', describe(error))
+    finally:
+        close_others(driver, main_window)
+    # A blocked new tab: the page says so and offers the file to save.
+    try:
+        with page(driver):
+            watch_opened(driver, True)
+            ask_to_print(driver, 'A')
+            wait_until(driver, "return !!document.querySelector('#message-dialog[open]')", 30,
+                       'no message within 30 s')
+            link = driver.execute_script('''
+              const a = document.getElementById('message-save');
+              return {href: a.href, file: a.download, shown: !a.closest('[hidden]'),
+                      text: document.getElementById('message-text').textContent};''')
+        problems = []
+        if not link['shown'] or not link['href'].startswith('blob:'):
+            problems.append('no link to save the PDF')
+        if not re.fullmatch(r'円周角の定理_\d{4}-\d{2}-\d{2}_\d{6}\.pdf', link['file']):
+            problems.append(f'the file is named "{link["file"]}"')
+        if 'PDF' not in link['text']:
+            problems.append(f'the message says "{link["text"]}"')
+        report('print-blocked', '; '.join(problems))
+    except Exception as error:
+        report('print-blocked', describe(error))
+    finally:
+        close_others(driver, main_window)
+
+
+# 終了 shows the end page; its button starts the program again.
+def end_check(driver):
+    try:
+        with page(driver):
+            click_control(driver, 'Command2')
+            wait_until(driver, "return !!document.querySelector('#ended:not([hidden])')", 10,
+                       'no end page within 10 s')
+            window_shown = driver.execute_script(
+                "return !!document.querySelector('#window.shown')")
+            reload(driver, lambda: driver.find_element(By.ID, 'restart').click())
+            file = os.path.join(out_dir, f'{ENGINE}-restarted.png')
+            shoot(driver, {'compare': 'window'}, file)
+        report('end-and-restart',
+               'the window stays shown after 終了' if window_shown else compare('initial', file))
+    except Exception as error:
+        report('end-and-restart', describe(error))
+
+
+# After one visit the page opens and works with the network gone: the server stopped.
+def offline_check(driver):
+    try:
+        with page(driver):
+            ready = run_async(driver, '''
+              if (!('serviceWorker' in navigator))
+                return 'this browser keeps no service worker';
+              const registration = await navigator.serviceWorker.ready;
+              for (let i = 0; i < 200 && !navigator.serviceWorker.controller; i++)
+                await new Promise((resolve) => setTimeout(resolve, 50));
+              return registration.active ? null : 'no active service worker';''')
+            if ready:
+                report('offline-reload', ready)
+                return
+            stop_server()
+            reload(driver, driver.refresh)
+            scenario = next(s for s in reference['scenarios'] if s['name'] == 'mouse-drag-p')
+            replay(driver, scenario)
+            file = os.path.join(out_dir, f'{ENGINE}-offline.png')
+            shoot(driver, scenario, file)
+        report('offline-reload', compare(scenario['name'], file))
+    except Exception as error:
+        report('offline-reload', describe(error))
+    finally:
+        if not server:
+            start_server()
+
+
+# The manifest makes an installable app: its fields, and icons that load.
+def manifest_check(driver):
+    try:
+        with page(driver):
+            problems = run_async(driver, '''
+              const found = [];
+              const link = document.querySelector('link[rel="manifest"]');
+              const manifest = await (await fetch(link.href)).json();
+              if (manifest.name !== '円周角の定理')
+                found.push(`name "${manifest.name}"`);
+              if (manifest.display !== 'standalone')
+                found.push(`display "${manifest.display}"`);
+              if (manifest.orientation !== 'landscape')
+                found.push(`orientation "${manifest.orientation}"`);
+              if (!manifest.start_url)
+                found.push('no start_url');
+              const sizes = new Set();
+              for (const icon of manifest.icons || []) {
+                const image = new Image();
+                image.src = new URL(icon.src, link.href).href;
+                try {
+                  await image.decode();
+                } catch {
+                  found.push(`icon ${icon.src} does not load`);
+                  continue;
+                }
+                if (`${image.naturalWidth}x${image.naturalHeight}` !== icon.sizes)
+                  found.push(`icon ${icon.src} is ${image.naturalWidth}x${image.naturalHeight}`);
+                sizes.add(icon.sizes);
+              }
+              for (const needed of ['192x192', '512x512']) {
+                if (!sizes.has(needed))
+                  found.push(`no ${needed} icon`);
+              }
+              return found;''')
+        report('manifest', '; '.join(problems))
+    except Exception as error:
+        report('manifest', describe(error))
+
+
+def main():
+    # Stopped from outside, it still closes the browser and stops the server.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+    driver = None
+    try:
+        start_server()
+        driver = launch()
+        scenario_checks(driver)
+        fit_checks(driver)
+        name_check(driver)
+        print_checks(driver)
+        end_check(driver)
+        manifest_check(driver)
+        offline_check(driver)
+    except Exception as error:
+        report('start', describe(error))
+    finally:
+        if driver:
+            driver.quit()
+        stop_server()
+    report('console', ' | '.join(console_problems[:5]))
+    print(f'{ENGINE}: {passed} passed, {failed} failed')
+    return 1 if failed else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
