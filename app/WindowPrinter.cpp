@@ -1,5 +1,6 @@
 #include "WindowPrinter.h"
 
+#include "PdfFileName.h"
 #include "WindowPrinterPage.h"
 #include "WindowPrinterQueue.h"
 
@@ -64,9 +65,8 @@ bool QtWindowPrinter::askForPdfFile(QPrinter& printer, QWidget* dialogParent)
 {
     // The learner's name stays out of the suggested file name: what was typed never
     // becomes part of a path.
-    QString file = QFileDialog::getSaveFileName(
-        dialogParent, QStringLiteral("印刷"),
-        QDir::home().filePath(QStringLiteral("円周角の定理.pdf")), QStringLiteral("PDF (*.pdf)"));
+    QString file = QFileDialog::getSaveFileName(dialogParent, QStringLiteral("印刷"),
+                                                suggestedPdfPath(), QStringLiteral("PDF (*.pdf)"));
     if (file.isEmpty())
         return false;
     if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
