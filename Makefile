@@ -3,6 +3,12 @@ BUILD ?= build
 SANITIZED ?= build-sanitized
 WINDOWS ?= build-windows
 JOBS ?= $(shell nproc)
+# Quiet: no make's "Entering directory" line for each of CMake's inner makes, and none of
+# the lines with which a build that found nothing to do goes through its targets.
+MAKEFLAGS += --no-print-directory
+SHELL := bash
+.SHELLFLAGS := -o pipefail -c
+QUIET = sed -u -E '/^\[ *[0-9]+%\] (Built target|Automatic MOC and UIC for target) /d'
 
 .PHONY: run test soak build build-sanitized windows deps format package screenshots bench bench-offscreen bench-memory
 
@@ -11,20 +17,24 @@ deps:
 
 build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS)
+	@cmake --build $(BUILD) -j $(JOBS) | $(QUIET)
 
 # The same code with AddressSanitizer and UndefinedBehaviorSanitizer.
 build-sanitized: deps
 	@cmake -S . -B $(SANITIZED) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DINSCRIBED_SANITIZE=ON >/dev/null
-	@cmake --build $(SANITIZED) -j $(JOBS)
+	@cmake --build $(SANITIZED) -j $(JOBS) | $(QUIET)
 
 # The program for 64-bit Windows: a portable zip and an installer, written into
 # $(WINDOWS). Qt for Windows is built once and cached (see README).
 windows: deps
 	@bash scripts/windows/build.sh $(WINDOWS) $(JOBS)
 
-run: build
-	@$(BUILD)/app/inscribed-angle
+# The program alone is built, then started. Without a display it says so in one line, with
+# status 1, which make takes quietly: its own Error line would only repeat it.
+run: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target inscribed-angle | $(QUIET)
+	@$(BUILD)/app/inscribed-angle || [ $$? -eq 1 ]
 
 # Every test, in the plain build, again under the sanitizers, and the Windows build under Wine.
 test: build build-sanitized windows
