@@ -45,7 +45,8 @@ exe=$work/inscribed-angle.exe
 with_symbols() {
   local file
   while read -r file; do
-    x86_64-w64-mingw32-objdump -t "$file" | grep -q '^\[ *[0-9]*\]' && echo "${file#"$work/"}"
+    # Counted, not grep -q: an early end of grep would fail objdump and the pipe with it.
+    (($(x86_64-w64-mingw32-objdump -t "$file" | grep -c '^\[ *[0-9]*\]'))) && echo "${file#"$work/"}"
   done < <(find "$work" -name '*.dll' -o -name '*.exe')
 }
 e2e_check "every program and DLL of the zip is stripped of its symbol table" \
@@ -110,7 +111,9 @@ e2e_check "and its size, ${disk:-0} KB" test -n "$size" -a "$((16#${size:-0}))" 
 # appear, from the installed program.
 if e2e_start_display --optional; then
   wineserver -k 2>/dev/null
-  wine start /unix "$shortcut" >"$E2E_DIR/start.log" 2>&1
+  # start waits on a message box when the entry leads nowhere: the prefix's end stops it.
+  wine start /unix "$shortcut" >"$E2E_DIR/start.log" 2>&1 &
+  starter=$!
   linked=
   for ((i = 0; i < 600; i++)); do
     linked=$(xdotool search --all --onlyvisible --name '^円周角の定理' 2>/dev/null | head -n 1)
@@ -122,6 +125,7 @@ if e2e_start_display --optional; then
   e2e_check "from the installed folder" \
     grep -qF 'Programs\円周角の定理\inscribed-angle.exe' <<<"$started"
   wineserver -k 2>/dev/null
+  wait "$starter"
   wineserver -w
 else
   e2e_fail "the Start-menu entry starts the program: no X server for its window"
