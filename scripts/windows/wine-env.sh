@@ -5,9 +5,10 @@
 # Wine takes only an absolute prefix.
 export WINEPREFIX=$(realpath -m "${WINEPREFIX:?}")
 export WINEARCH=win64
-# Quiet, and a new prefix offers no Mono or Gecko download.
+# Quiet, and a new prefix offers no Mono or Gecko download; nor does Wine copy a Start-menu
+# entry into this machine's own menus, where a test's entry would outlive its prefix.
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # Wine names a Windows program's files in the locale's character set: under none (a bare
 # machine has no LANG) it cannot write a Japanese name, and an installer then puts nothing
 # into 円周角の定理 and still reports success.

@@ -82,8 +82,11 @@ home=$WINEPREFIX/drive_c/users/$user
 target="$home/AppData/Local/Programs/円周角の定理"
 shortcut="$home/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/円周角の定理.lnk"
 uninstall_key='Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\InscribedAngle'
-# A run that failed half-way may have left an installation behind.
+# A run that failed half-way may have left an installation behind, and one before Wine was
+# kept out of the machine's menus an entry there.
 rm -rf "$target" "$shortcut"
+menus=${XDG_DATA_HOME:-$HOME/.local/share}/applications/wine
+grep -rlF "WINEPREFIX=\"$WINEPREFIX\"" "$menus" 2>/dev/null | xargs -r -d '\n' rm -f
 
 e2e_check "the silent install (/S) succeeds without administrator rights" wine "$installer" /S
 wineserver -w
@@ -95,6 +98,8 @@ e2e_check "every file of the zip is installed as it is, and no other but the uni
   diff -r -x uninstall.exe "$work" "$target"
 installed=$(find "$target" -type f 2>/dev/null | wc -l)
 e2e_check "the Start menu has the entry 円周角の定理" test -f "$shortcut"
+e2e_check "and this machine's own menus none" \
+  bash -c '! grep -rqF "WINEPREFIX=\"$1\"" "$2"' - "$WINEPREFIX" "$menus"
 entry=$(grep -A30 -i "^\[$uninstall_key\]" "$WINEPREFIX/user.reg" | sed '/^$/q')
 # Wine's registry file writes each character beyond ASCII as \x and four hex digits.
 escaped=$(/usr/bin/python3 -c 'import sys; print("".join("\\x%04x" % ord(c) for c in sys.argv[1]))' 円周角の定理)
