@@ -4,20 +4,26 @@ SANITIZED ?= build-sanitized
 WINDOWS ?= build-windows
 WEB ?= build-web
 JOBS ?= $(shell nproc)
+# Quiet: no make's "Entering directory" line for each of CMake's inner makes, and none of
+# the lines with which a build that found nothing to do goes through its targets.
+MAKEFLAGS += --no-print-directory
+SHELL := bash
+.SHELLFLAGS := -o pipefail -c
+QUIET = sed -u -E '/^\[ *[0-9]+%\] (Built target|Automatic MOC and UIC for target) /d'
 
-.PHONY: run test soak build build-sanitized windows web deps format package screenshots bench bench-offscreen bench-memory
+.PHONY: run test soak build build-sanitized windows web deps format package screenshots bench bench-offscreen bench-memory bench-web-memory
 
 deps:
 	@bash scripts/install-deps.sh
 
 build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS)
+	@cmake --build $(BUILD) -j $(JOBS) | $(QUIET)
 
 # The same code with AddressSanitizer and UndefinedBehaviorSanitizer.
 build-sanitized: deps
 	@cmake -S . -B $(SANITIZED) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DINSCRIBED_SANITIZE=ON >/dev/null
-	@cmake --build $(SANITIZED) -j $(JOBS)
+	@cmake --build $(SANITIZED) -j $(JOBS) | $(QUIET)
 
 # The program for 64-bit Windows: a portable zip and an installer, written into
 # $(WINDOWS). Qt for Windows is built once and cached (see README).
@@ -29,15 +35,21 @@ windows: deps
 web: deps
 	@bash scripts/web/build.sh $(WEB) $(JOBS)
 
-run: build
-	@$(BUILD)/app/inscribed-angle
+# The program alone is built, then started. Without a display it says so in one line, with
+# status 1, which make takes quietly: its own Error line would only repeat it.
+run: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target inscribed-angle | $(QUIET)
+	@$(BUILD)/app/inscribed-angle || [ $$? -eq 1 ]
 
-# Every test, in the plain build, again under the sanitizers, and the Windows build under Wine.
-test: build build-sanitized windows
+# Every test, in the plain build, again under the sanitizers, the Windows build under Wine,
+# and the browser build in three browser engines.
+test: build build-sanitized windows web
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@cd $(SANITIZED) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 	@bash scripts/windows/test.sh $(WINDOWS) $(JOBS)
+	@bash scripts/web/test.sh $(WEB) $(BUILD)
 
 # A million random user actions against the sanitized build; SEED=n repeats a run.
 soak: build-sanitized
@@ -65,6 +77,10 @@ bench-memory: build
 .PHONY: bench-web
 bench-web: web
 	@bash scripts/web/bench.sh $(WEB)/site
+
+# The browser page's memory while P is dragged for a minute (DRAG_SECONDS=n).
+bench-web-memory: web
+	@node bench/web/memory.mjs $(WEB)/site $${DRAG_SECONDS:-60}
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -1,5 +1,6 @@
 #include "PagePdfPrinter.h"
 
+#include "PdfFileName.h"
 #include "WindowPrinterPage.h"
 
 #include <QDateTime>
@@ -94,9 +95,8 @@ void PagePdfPrinter::endDocument()
     writer_.reset();
     if (result.outcome == Outcome::Sent) {
         document_ = buffer_->data();
-        // Named by the moment, never by what was typed.
-        const QString fileName = QDateTime::currentDateTime().toString(
-            QStringLiteral("'円周角の定理_'yyyy-MM-dd_HHmmss'.pdf'"));
+        // Named by the moment, as the desktop's save dialog suggests, never by the name.
+        const QString fileName = pdfFileName(QDateTime::currentDateTime());
         pageShowPdf(document_.constData(), int(document_.size()), title_.toUtf8().constData(),
                     fileName.toUtf8().constData());
     }

@@ -1,5 +1,6 @@
 #include "WindowPrinter.h"
 
+#include "PdfFileName.h"
 #include "WindowPrinterPage.h"
 #include "WindowPrinterQueue.h"
 
@@ -60,8 +61,7 @@ void QtWindowPrinter::askForPdfFile(QPrinter& printer, QWidget* dialogParent,
 {
     // The learner's name stays out of the suggested file name: what was typed never
     // becomes part of a path.
-    auto* dialog = new QFileDialog(dialogParent, QStringLiteral("印刷"),
-                                   QDir::home().filePath(QStringLiteral("円周角の定理.pdf")),
+    auto* dialog = new QFileDialog(dialogParent, QStringLiteral("印刷"), suggestedPdfPath(),
                                    QStringLiteral("PDF (*.pdf)"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);

@@ -11,8 +11,14 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+#include <langinfo.h>
+#endif
 
 int main(int argc, char* argv[])
 {
@@ -33,6 +39,12 @@ int main(int argc, char* argv[])
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Floor);
     QApplication app(argc, argv);
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    // Xlib writes the window's older title property in the locale's character set: with no
+    // locale (a bare machine has no LANG) it would label the title's UTF-8 bytes Latin-1.
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+#endif
     // The window speaks Japanese whatever the locale; so do Qt's own dialogs (the name
     // input's buttons, the print dialog) where the translation is installed.
     QTranslator qtTexts;

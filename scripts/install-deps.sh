@@ -15,6 +15,8 @@ packages=(
   dpkg-dev file desktop-file-utils appstream lintian
   # The Windows build (make windows) and its tests under Wine.
   g++-mingw-w64-x86-64-posix ninja-build nsis icoutils python3 wine wine64
+  # The Japanese locale the installer's test gives Wine, made from its sources.
+  locales
   # The browser build (make web) and its tests in three browser engines.
   emscripten fonttools librsvg2-bin brotli zip python3-pil
   chromium firefox-esr webkit2gtk-driver python3-selenium

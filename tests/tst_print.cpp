@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -20,6 +21,8 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -924,6 +927,22 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, written);
         QTemporaryDir dir;
+#ifdef Q_OS_WIN
+        const QString documents =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+#else
+        // A home of its own with a documents folder, as a desktop session has.
+        const QByteArray realHome = qgetenv("HOME"), configHome = qgetenv("XDG_CONFIG_HOME");
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", realHome);
+            if (!configHome.isEmpty())
+                qputenv("XDG_CONFIG_HOME", configHome);
+        });
+        qputenv("HOME", QFile::encodeName(dir.path()));
+        qunsetenv("XDG_CONFIG_HOME");
+        const QString documents = dir.filePath(QStringLiteral("Documents"));
+        QVERIFY(QDir().mkdir(documents));
+#endif
         QWidget parent;
         QPrinter printer;
         std::optional<bool> answer;
@@ -948,8 +967,13 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY2(!dialog, "the dialog is gone once answered");
         QCOMPARE(title, QStringLiteral("印刷"));
-        // Suggested in the home folder under the program's title, never the learner's name.
-        QCOMPARE(suggested, QDir::home().filePath(QStringLiteral("円周角の定理.pdf")));
+        // Suggested in the documents folder under the moment, never the learner's name.
+        QCOMPARE(QFileInfo(suggested).absolutePath(), documents);
+        QVERIFY2(
+            QRegularExpression(QStringLiteral("^円周角の定理_\\d{4}-\\d\\d-\\d\\d_\\d{6}\\.pdf$"))
+                .match(QFileInfo(suggested).fileName())
+                .hasMatch(),
+            qPrintable(suggested));
         QCOMPARE(chosen, !written.isEmpty());
         if (chosen) {
             QCOMPARE(printer.outputFormat(), QPrinter::PdfFormat);

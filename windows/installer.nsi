@@ -8,10 +8,13 @@ Target amd64-unicode
 ManifestDPIAware true
 SetCompressor /SOLID lzma
 
+!include FileFunc.nsh
 !include MUI2.nsh
 
 !define APP_NAME "円周角の定理"
 !define APP_EXE "inscribed-angle.exe"
+; The name the window's caption gives.
+!define PUBLISHER "Kestrin"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\InscribedAngle"
 
 Name "${APP_NAME}"
@@ -45,6 +48,11 @@ Section
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${APP_NAME}"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${APP_EXE}"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+    ; In KB, as Windows' list of programs shows it: what was installed, uninstaller included.
+    ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+    IntFmt $0 "0x%08X" $0
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" "$0"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
     WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'

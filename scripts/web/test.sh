@@ -41,4 +41,6 @@ xvfb=(xvfb-run -a -s "-screen 0 1920x1080x24")
 node "$tests/browsers.mjs" chromium "$site" "$out/reference" "$out" || status=1
 "${xvfb[@]}" node "$tests/browsers.mjs" firefox "$site" "$out/reference" "$out" || status=1
 "${xvfb[@]}" /usr/bin/python3 "$tests/webkit.py" "$site" "$out/reference" "$out" || status=1
+# The browser benchmark once, quickly: it runs and gives its figures' line; no speed is judged.
+bash "$root/scripts/web/bench.sh" "$site" --smoke || status=1
 exit "$status"

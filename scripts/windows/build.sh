@@ -29,8 +29,8 @@ cmake --build "$program" --parallel "$jobs"
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$program/CMakeCache.txt")
 name=inscribed-angle-$version-windows-x64
-stage="$build/stage/$name"
-rm -rf "$build/stage"
+stage="$build/stage"
+rm -rf "$stage"
 mkdir -p "$stage"
 
 # The program, and every DLL it or a plugin it loads imports that is not part of Windows:
@@ -58,8 +58,11 @@ while ((${#queue[@]})); do
     done
   done
 done
-# MinGW's runtime DLLs come with their debugging sections, most of their size.
-find "$stage" -name '*.dll' -o -name '*.exe' | xargs x86_64-w64-mingw32-strip --strip-debug
+# MinGW's runtime DLLs come with their debugging sections, and every file with a symbol
+# table that Windows never reads: a third of the unpacked size. --strip-unneeded would
+# keep a few hundred entries per file for the import tables, which the loader reads
+# from the tables themselves.
+find "$stage" -name '*.dll' -o -name '*.exe' | xargs x86_64-w64-mingw32-strip --strip-all
 # Qt's own dialogs in Japanese; the translation is the same file on every platform.
 qt_ja=/usr/share/qt6/translations/qtbase_ja.qm
 if [[ ! -f $qt_ja ]]; then
@@ -72,13 +75,14 @@ cp "$qt_ja" "$stage/translations/"
 printf '\xef\xbb\xbf' >"$stage/はじめに.txt"
 sed "s/@VERSION@/$version/; s/\$/\r/" "$root/windows/はじめに.txt" >>"$stage/はじめに.txt"
 
-# The zip: names stored as UTF-8 and flagged so, which Explorer reads.
+# The zip: names stored as UTF-8 and flagged so, which Explorer reads. The files lie at its
+# top: Explorer's Extract All (すべて展開) already makes a folder named after the zip.
 zip="$build/$name.zip"
-/usr/bin/python3 - "$build/stage" "$name" "$zip" <<'PY'
+/usr/bin/python3 - "$stage" "$zip" <<'PY'
 import os, sys, zipfile
-base, top, out = sys.argv[1:]
+base, out = sys.argv[1:]
 with zipfile.ZipFile(out + ".part", "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
-    for folder, dirs, files in os.walk(os.path.join(base, top)):
+    for folder, dirs, files in os.walk(base):
         dirs.sort()
         for f in sorted(files):
             path = os.path.join(folder, f)
@@ -86,38 +90,10 @@ with zipfile.ZipFile(out + ".part", "w", zipfile.ZIP_DEFLATED, compresslevel=9) 
 os.replace(out + ".part", out)
 PY
 
-# The installer: the same files, listed for the install and the uninstall sections so
-# that the uninstaller removes exactly what was installed.
-nsis="$build/installer"
-rm -rf "$nsis"
-mkdir -p "$nsis"
-(
-  cd "$stage"
-  find . -type d | sort | while read -r d; do
-    d=${d#.}
-    d=${d#/}
-    echo "SetOutPath \"\$INSTDIR${d:+\\${d//\//\\}}\""
-    find "./$d" -maxdepth 1 -type f | sort | while read -r f; do
-      echo "File \"$stage/${f#./}\""
-    done
-  done
-) >"$nsis/files.nsh"
-(
-  cd "$stage"
-  find . -type f | sort | while read -r f; do
-    f=${f#./}
-    echo "Delete \"\$INSTDIR\\${f//\//\\}\""
-  done
-  find . -type d ! -name . | sort -r | while read -r d; do
-    d=${d#./}
-    echo "RMDir \"\$INSTDIR\\${d//\//\\}\""
-  done
-) >"$nsis/unfiles.nsh"
+# The installer: the same files.
 installer="$build/$name-setup.exe"
-makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DOUTFILE="$installer" \
-  -DICON="$program/inscribed-angle.ico" -DFILES="$nsis/files.nsh" \
-  -DUNFILES="$nsis/unfiles.nsh" "$root/windows/installer.nsi" >"$nsis/makensis.log" ||
-  { cat "$nsis/makensis.log" >&2; exit 1; }
+bash "$here/installer.sh" "$stage" "$build/installer" "$installer" "$version" \
+  "$program/inscribed-angle.ico"
 
 echo "Windows build: $zip"
 echo "               $installer"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows checks of make test, after make windows: every QtTest test of the Windows
-# build under Wine, the window test on the unpacked zip, and the installer's silent
-# install and uninstall. Nothing here skips: a check that cannot run fails.
+# build under Wine, the installer made again with no locale, the window test on the
+# unpacked zip, and the installer's silent install, Start-menu entry and uninstall.
+# Nothing here skips: a check that cannot run fails.
 # Usage: test.sh BUILD_DIR JOBS
 set -uo pipefail
 
@@ -10,6 +11,8 @@ root=$(cd "$here/../.." && pwd)
 build=$(cd "$1" && pwd) || exit 1
 jobs=${2:-$(nproc)}
 status=0
+# The checks start with no locale, as on a bare machine: each tool that needs one sets it.
+unset LANG LANGUAGE "${!LC_@}"
 
 # The QtTest tests are those tests/CMakeLists.txt defines, each run through Wine by
 # CMake's cross-compiling emulator. Left out, by label: the end-to-end tests of the Linux
@@ -22,9 +25,31 @@ if [[ -z $count || $count -eq 0 ]]; then
 fi
 echo "Windows build: $count QtTest tests under Wine"
 ctest --output-on-failure -LE e2e -j "$jobs" --timeout 600 || status=1
+if leftovers=$(
+  export WINEPREFIX=$build/wine/tests
+  source "$here/wine-env.sh"
+  wineserver -w
+  wine_leftovers
+); then
+  echo "ok   - no process of the QtTest tests' prefix outlives them"
+else
+  echo "FAIL - processes of the QtTest tests' prefix outlive them:"$'\n'"$leftovers"
+  status=1
+fi
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' CMakeCache.txt)
 name=inscribed-angle-$version-windows-x64
+
+# make windows on a bare machine: the installer is made again here, with no locale.
+again=$(mktemp -d "${TMPDIR:-/tmp}/inscribed-angle-installer.XXXXXX")
+if bash "$here/installer.sh" "$build/stage" "$again/nsis" "$again/setup.exe" "$version" \
+  "$build/program/inscribed-angle.ico" && [[ -s $again/setup.exe ]]; then
+  echo "ok   - the installer is made with no locale set"
+else
+  echo "FAIL - the installer is made with no locale set"
+  status=1
+fi
+rm -rf "$again"
 
 # The zip unpacked into an empty folder: it must run with nothing else at hand.
 unpacked=$(mktemp -d "${TMPDIR:-/tmp}/inscribed-angle-zip.XXXXXX")
@@ -34,7 +59,7 @@ if ! /usr/bin/python3 -m zipfile -e "$build/$name.zip" "$unpacked"; then
   exit 1
 fi
 E2E_ARTIFACTS=${E2E_ARTIFACTS:-$root/e2e-artifacts} \
-  bash "$root/tests/e2e/wine_window_test.sh" "$unpacked/$name/inscribed-angle.exe" \
+  bash "$root/tests/e2e/wine_window_test.sh" "$unpacked/inscribed-angle.exe" \
   "$build/wine/window" || status=1
 
 bash "$root/tests/e2e/windows_package_test.sh" "$build/$name.zip" "$build/$name-setup.exe" \

@@ -32,6 +32,7 @@ readonly E2E_CANVAS_LEFT=16 E2E_CANVAS_TOP=56
 # (15 twips to the pixel), as the window's design table holds them.
 declare -gA E2E_CONTROLS=(
   ["Command1"]="13680 120 1215 495"    # 初期画面
+  ["Command2"]="13680 9600 1215 495"   # 終了
   ["Command3"]="8160 120 855 495"      # メモ
   ["Command4"]="13920 960 975 495"     # 方眼
   ["Command5"]="3840 120 855 495"      # 直線
@@ -193,14 +194,16 @@ e2e_launch_xvfb() {
 
 # The program gets a home of its own (E2E_HOME) and a print server that does not exist, so
 # a test never reaches a real printer: printing offers only a PDF file. A test with a
-# private print server of its own names its socket in E2E_CUPS_SERVER.
+# private print server of its own names its socket in E2E_CUPS_SERVER. It starts with no
+# locale, as on a bare machine, where what it needs it must set itself.
 e2e_start_program() {
   mkdir -m 700 "$E2E_DIR/runtime" "$E2E_DIR/home"
   E2E_HOME=$E2E_DIR/home
-  env -u WAYLAND_DISPLAY -u PRINTER -u LPDEST QT_QPA_PLATFORM=xcb DISPLAY="$E2E_DISPLAY" \
-    XDG_RUNTIME_DIR="$E2E_DIR/runtime" HOME="$E2E_HOME" \
-    CUPS_SERVER="${E2E_CUPS_SERVER:-$E2E_DIR/no-cups}" \
-    LC_ALL=C.UTF-8 "$@" >"$E2E_DIR/program.log" 2>&1 &
+  local -a nolocale=() name
+  for name in LANG LANGUAGE "${!LC_@}"; do nolocale+=(-u "$name"); done
+  env -u WAYLAND_DISPLAY -u PRINTER -u LPDEST "${nolocale[@]}" QT_QPA_PLATFORM=xcb \
+    DISPLAY="$E2E_DISPLAY" XDG_RUNTIME_DIR="$E2E_DIR/runtime" HOME="$E2E_HOME" \
+    CUPS_SERVER="${E2E_CUPS_SERVER:-$E2E_DIR/no-cups}" "$@" >"$E2E_DIR/program.log" 2>&1 &
   E2E_PROGRAM_PID=$!
 }
 
@@ -240,9 +243,10 @@ e2e_wait_dialog() {
 
 # --- input -----------------------------------------------------------------------------
 
-# ASCII text to the focused window; "Return", "Escape" and the like with e2e_key.
+# ASCII text to the focused window; "Return", "Escape" and the like with e2e_key. xdotool
+# types nothing under a locale that is not UTF-8, and a bare machine has none.
 e2e_type() {
-  xdotool type --delay 20 "$1"
+  LC_ALL=C.UTF-8 xdotool type --delay 20 "$1"
   E2E_SHOT_STALE=1
 }
 

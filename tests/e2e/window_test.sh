@@ -21,6 +21,9 @@ e2e_check "the window is 1014 x 700" test "$WIDTH x $HEIGHT" = "1014 x 700"
 e2e_check "the caption is the title, two ideographic spaces and ' by Kestrin'" \
   test "$(xdotool getwindowname "$E2E_WINDOW")" = "円周角の定理　　 by Kestrin"
 if command -v xprop >/dev/null; then
+  # Older tools, xdotool's search among them, read the title from WM_NAME.
+  e2e_check "the older title property holds the same caption" grep -qF '"円周角の定理　　 by Kestrin"' \
+    <(LC_ALL=C.UTF-8 xprop -id "$E2E_WINDOW" WM_NAME)
   e2e_check "the window carries the program icon" \
     grep -q 'Icon (48 x 48)' <(xprop -id "$E2E_WINDOW" _NET_WM_ICON)
 fi

@@ -11,6 +11,7 @@ program=${1:?usage: wine_window_test.sh PATH/TO/inscribed-angle.exe WINEPREFIX}
 export WINEPREFIX=${2:?usage: wine_window_test.sh PATH/TO/inscribed-angle.exe WINEPREFIX}
 source "$here/../../scripts/windows/wine-env.sh"
 wine_prepare_prefix
+prefix=$WINEPREFIX
 
 white="255 255 255" paleGreen="192 255 192" blue="0 0 255" red="255 0 0"
 grey="128 128 128" black="0 0 0" darkGreen="0 128 0"
@@ -38,7 +39,7 @@ E2E_START_SECONDS=60
 # Wine's own processes of this prefix must see this display too.
 wineserver -k 2>/dev/null
 # lib.sh's QT_QPA_PLATFORM=xcb never reaches the Windows program (see wine-env.sh).
-e2e_start_program env HOME="$HOME" wine "$program"
+e2e_start_program env HOME="$HOME" LC_ALL="$LC_ALL" wine "$program"
 e2e_wait_window '^円周角の定理'
 
 # --- the window and the figure --------------------------------------------------------------
@@ -179,7 +180,7 @@ if [[ ! -f $WINEPREFIX/.dpi-144 ]]; then
 fi
 rm -rf "$E2E_DIR/runtime" "$E2E_DIR/home"
 wineserver -k 2>/dev/null
-e2e_start_program env HOME="$HOME" wine "$program"
+e2e_start_program env HOME="$HOME" LC_ALL="$LC_ALL" wine "$program"
 E2E_WINDOW=
 e2e_wait_window '^円周角の定理'
 eval "$(xdotool getwindowgeometry --shell "$E2E_WINDOW")"
@@ -203,10 +204,17 @@ for place in "${!samePlaces[@]}"; do
     compare -metric AE "$E2E_DIR/start-100.png[$crop]" "$E2E_DIR/start-150.png[$crop]" null:
 done
 
-e2e_end
-status=$?
+# --- what is left behind ------------------------------------------------------------------
+
+e2e_check "the program is still running" kill -0 "$E2E_PROGRAM_PID"
 {
   wineserver -k
   wait "$E2E_PROGRAM_PID"
+  wineserver -w
 } 2>/dev/null
-exit $status
+E2E_PROGRAM_PID=
+for WINEPREFIX in "$prefix" "$prefix-150"; do
+  e2e_check "no process of the prefix ${WINEPREFIX##*/} outlives the test" \
+    wine_leftovers "$E2E_XVFB_PID"
+done
+e2e_end
