@@ -155,6 +155,16 @@ async function drag(target) {
   return points.length - 1;
 }
 
+// CPU seconds so far of the page's renderers (by process id) and of the GPU process.
+const browserSession = await browser.target().createCDPSession();
+async function processTimes() {
+  const {processInfo} = await browserSession.send('SystemInfo.getProcessInfo');
+  const times = new Map();
+  for (const p of processInfo)
+    times.set(p.type === 'GPU' ? 'GPU' : p.id, p.cpuTime);
+  return times;
+}
+
 const categories = ['devtools.timeline', 'disabled-by-default-devtools.timeline',
                     'disabled-by-default-devtools.timeline.frame'];
 
@@ -164,13 +174,19 @@ async function tracedDrag(target, slowed = false) {
   await settle(target.page);
   await target.page.tracing.start({categories});
   await sleep(100);
+  const before = await processTimes();
   const sentMoves = await drag(target);
+  const after = await processTimes();
   await sleep(100);
   const trace = await target.page.tracing.stop();
   await settle(target.page);
   if (process.env.KEEP_TRACES)
     fs.writeFileSync(path.join(outDir, `trace-${++traced}-${target.name}.json`), trace);
   const r = analyse(JSON.parse(Buffer.from(trace).toString('utf8')).traceEvents, sentMoves);
+  // Whole processes, every thread: the trace does not see SwiftShader's own threads.
+  const used = (key) => ((after.get(key) ?? 0) - (before.get(key) ?? 0)) * 1000 / sentMoves;
+  r.rendererProcess = used(r.pid);
+  r.gpuProcess = used('GPU');
   // Every move changes the picture: far fewer frames than moves means P was not dragged.
   if (!slowed && r.frames < sentMoves / 2)
     throw new Error(`${target.name}: ${r.frames} frames for ${sentMoves} moves; P was not dragged`);
@@ -272,6 +288,7 @@ function analyse(events, sentMoves) {
   }
   const perMove = (us) => us / 1000 / sentMoves;
   return {
+    pid,
     moves: sentMoves,
     main: perMove(total),
     cpu: perMove(cpu),
@@ -372,7 +389,7 @@ function line(round, name, r) {
   return `${pad(round, 6)}${pad(name, 10)}${pad(f(r.main), 7)}(cpu ${f(r.cpu)})  input ${f(k.input)}  ` +
       `timer ${f(k.timer)}  frame ${f(k.frame)}  commit ${f(k.commit)}  gc ${f(k.gc)}  ` +
       `other ${f(k.other)} | gpu ${f(r.gpu)} (cpu ${f(r.gpuCpu)})  viz ${f(r.viz)}  compositor ${f(r.compositor)} | ` +
-      `${f(r.fps, 1)} frames/s`;
+      `${f(r.fps, 1)} frames/s | processes: renderer ${f(r.rendererProcess)}  GPU ${f(r.gpuProcess)}`;
 }
 
 // --- The run --------------------------------------------------------------------------
@@ -434,7 +451,9 @@ try {
     console.log(`  ${pad(name, 9)} ${f(median(rs.map((r) => r.main)))} ms per move ` +
                 `(${spread(rs.map((r) => r.main), 2)}), cpu ${f(median(rs.map((r) => r.cpu)))}; ` +
                 `${kindsText.join(', ')}; ${f(median(rs.map((r) => r.fps)), 1)} frames/s; ` +
-                `gpu ${f(median(rs.map((r) => r.gpu)))} (cpu ${f(median(rs.map((r) => r.gpuCpu)))}), viz ${f(median(rs.map((r) => r.viz)))}`);
+                `gpu ${f(median(rs.map((r) => r.gpu)))} (cpu ${f(median(rs.map((r) => r.gpuCpu)))}), viz ${f(median(rs.map((r) => r.viz)))}; ` +
+                `CPU of the renderer process ${f(median(rs.map((r) => r.rendererProcess)))}, ` +
+                `of the GPU process ${f(median(rs.map((r) => r.gpuProcess)))}`);
   }
   console.log(`  ours / JSXGraph ${f(median(moveRatios), 3)} (${spread(moveRatios, 3)})`);
   console.log(`  ours / floor    ${f(median(floorRatios), 3)} (${spread(floorRatios, 3)})`);
