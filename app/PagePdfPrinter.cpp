@@ -70,18 +70,11 @@ void PagePdfPrinter::printWindow(const WindowPage& page)
     } else {
         writer_->newPage();
     }
-    const double dotsPerUnit = double(dotsPerInch) / page.dpi;
     const QRectF printable = paper.paintRect(QPageLayout::Point);
-    const QRectF area(printable.topLeft() * (dotsPerInch / 72.0),
-                      printable.size() * (dotsPerInch / 72.0));
-    const PagePlacement place = placeOnPage(page.size, wholeDots(area));
-    // Otherwise the page gets a JPEG of the canvas, and its colours are only close.
-    painter_->setRenderHint(QPainter::LosslessImageRendering);
-    painter_->save();
-    painter_->translate(place.target.topLeft() / dotsPerUnit);
-    painter_->scale(place.scale / dotsPerUnit, place.scale / dotsPerUnit);
-    page.paint(*painter_);
-    painter_->restore();
+    paintPlaced(
+        *painter_, page,
+        QRectF(printable.topLeft() * (dotsPerInch / 72.0), printable.size() * (dotsPerInch / 72.0)),
+        dotsPerInch);
 }
 
 void PagePdfPrinter::endDocument()

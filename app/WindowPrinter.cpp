@@ -218,14 +218,7 @@ void QtWindowPrinter::printWindow(const WindowPage& page)
         const QRect units = painter_->viewport();
         area = QRectF(QPointF(units.topLeft()) * dotsPerUnit, QSizeF(units.size()) * dotsPerUnit);
     }
-    const PagePlacement place = placeOnPage(page.size, wholeDots(area));
-    // Otherwise the page gets a JPEG of the canvas, and its colours are only close.
-    painter_->setRenderHint(QPainter::LosslessImageRendering);
-    painter_->save();
-    painter_->translate(place.target.topLeft() / dotsPerUnit);
-    painter_->scale(place.scale / dotsPerUnit, place.scale / dotsPerUnit);
-    page.paint(*painter_);
-    painter_->restore();
+    paintPlaced(*painter_, page, area, resolution_);
 }
 
 void QtWindowPrinter::endDocument()

@@ -24,6 +24,11 @@ struct WindowPage {
     std::function<void(QPainter&)> paint;
 };
 
+// Paints page, in a painter whose units are the window's, at its place within area, given
+// in the device's dots at dotsPerInch: a whole number of dots per window pixel from the
+// paper's corner (placeOnPage), and the canvas stored losslessly.
+void paintPlaced(QPainter& painter, const WindowPage& page, const QRectF& area, int dotsPerInch);
+
 // The printer as printing the window needs it: a destination for the document, landscape
 // pages, the window on a page, and the end of the document, which sends the page. The two
 // steps that may wait for the user or the printer answer by signal, at once or later;

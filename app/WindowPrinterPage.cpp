@@ -1,6 +1,7 @@
 #include "WindowPrinterPage.h"
 
 #include "Canvas.h"
+#include "WindowPrinter.h"
 
 #include <QPainter>
 #include <QWidget>
@@ -50,4 +51,17 @@ QRect wholeDots(const QRectF& area)
     const QPoint topLeft(int(std::ceil(area.left())), int(std::ceil(area.top())));
     const QPoint bottomRight(int(std::floor(area.right())), int(std::floor(area.bottom())));
     return QRect(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
+}
+
+void paintPlaced(QPainter& painter, const WindowPage& page, const QRectF& area, int dotsPerInch)
+{
+    const double dotsPerUnit = double(dotsPerInch) / page.dpi;
+    const PagePlacement place = placeOnPage(page.size, wholeDots(area));
+    // Otherwise the page gets a JPEG of the canvas, and its colours are only close.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
+    painter.save();
+    painter.translate(place.target.topLeft() / dotsPerUnit);
+    painter.scale(place.scale / dotsPerUnit, place.scale / dotsPerUnit);
+    page.paint(painter);
+    painter.restore();
 }
