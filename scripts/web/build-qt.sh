@@ -39,15 +39,8 @@ key=$( (echo "$qt_version" "${options[@]}" "$emcc_version"; cat "${patches[@]}" 
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/inscribed-angle
 prefix="$cache/qt-$qt_version-wasm-$key"
 
-# Two builds at once on the machine wait for one Qt rather than build it twice.
-mkdir -p "$cache"
-exec 9>"$prefix.lock"
-flock 9
-if [ -f "$prefix/.complete" ]; then
-  echo "Reusing the cached Qt $qt_version for WebAssembly in $prefix" >&2
-  echo "$prefix"
-  exit 0
-fi
+source "$root/scripts/qt-cache.sh"
+qt_cached "$prefix" "WebAssembly"
 
 src=$(bash "$root/scripts/qt-source.sh" "$build/qt-source" "$qt_version" | tail -n1)
 for p in "${patches[@]}"; do

@@ -27,15 +27,8 @@ key=$( (echo "$qt_version" "${options[@]}"; cat "$toolchain") | sha256sum | cut 
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/inscribed-angle
 prefix="$cache/qt-$qt_version-win64-$key"
 
-# Two builds at once on the machine wait for one Qt rather than build it twice.
-mkdir -p "$cache"
-exec 9>"$prefix.lock"
-flock 9
-if [ -f "$prefix/.complete" ]; then
-  echo "Reusing the cached Qt $qt_version for Windows in $prefix" >&2
-  echo "$prefix"
-  exit 0
-fi
+source "$root/scripts/qt-cache.sh"
+qt_cached "$prefix" "Windows"
 
 src=$(bash "$root/scripts/qt-source.sh" "$build/qt-source" "$qt_version" | tail -n1)
 

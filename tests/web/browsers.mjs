@@ -303,17 +303,8 @@ async function askToPrint(page, name) {
 
 // Records what the page hands the browser to show; blocked, it opens nothing.
 async function watchOpened(page, blocked) {
-  await page.evaluate((blocked) => {
-    window.openedForTest = [];
-    window.tabOpenedForTest = [];
-    const open = window.open.bind(window);
-    window.open = (url, target) => {
-      window.openedForTest.push(url);
-      const tab = blocked ? null : open(url, target);
-      window.tabOpenedForTest.push(tab !== null);
-      return tab;
-    };
-  }, blocked);
+  await page.evaluate(fs.readFileSync(path.join(here, 'watch_opened.js'), 'utf8') +
+                      `watchOpened(${blocked});`);
 }
 
 async function openedPdf(page) {

@@ -418,17 +418,8 @@ def ask_to_print(driver, name):
 
 # Records what the page hands the browser to show; blocked, it opens nothing.
 def watch_opened(driver, blocked):
-    driver.execute_script('''
-      const blocked = arguments[0];
-      window.openedForTest = [];
-      window.tabOpenedForTest = [];
-      const open = window.open.bind(window);
-      window.open = (url, target) => {
-        window.openedForTest.push(url);
-        const tab = blocked ? null : open(url, target);
-        window.tabOpenedForTest.push(tab !== null);
-        return tab;
-      };''', blocked)
+    with open(os.path.join(here, 'watch_opened.js'), encoding='utf-8') as script:
+        driver.execute_script(script.read() + 'watchOpened(arguments[0]);', blocked)
 
 
 def opened_pdf(driver):
