@@ -51,7 +51,10 @@ int main(int argc, char* argv[])
     if (qtTexts.load(QStringLiteral("qtbase_ja"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
-    // Ties the window to its menu entry, and gives it and its dialogs the menu's icon.
+#ifndef Q_OS_WASM
+    // Ties the window to its menu entry, and gives it and its dialogs the menu's icon. In
+    // the browser the tab and the home screen show the page's icons, and reading these
+    // would only lengthen the start.
     QGuiApplication::setDesktopFileName(QStringLiteral(INSCRIBED_APP_ID));
     QIcon icon;
     QDirIterator sizes(QStringLiteral(":/icons"), {QStringLiteral("*.png")}, QDir::Files,
@@ -59,7 +62,7 @@ int main(int argc, char* argv[])
     while (sizes.hasNext())
         icon.addFile(sizes.next());
     QApplication::setWindowIcon(icon);
-#ifdef Q_OS_WASM
+#else
     // The browser has none of the faces the window names: the page brings them.
     installPageFonts();
 #endif

@@ -69,6 +69,14 @@ wait
 import hashlib, json, os, sys
 site, version = sys.argv[1], sys.argv[2]
 first = ["inscribed-angle.wasm", "fonts/page-gothic-cut.ttf", "fonts/page-mincho-cut.ttf"]
+# These files, asked for by the page's head: fetched as page.js fetches them, so that its
+# requests find them on their way, and the program's script as page.js adds it.
+preload = ['<link rel="preload" href="%s" as="fetch" crossorigin>' % n for n in first]
+preload.append('<link rel="preload" href="inscribed-angle.js" as="script">')
+index = os.path.join(site, "index.html")
+page = open(index, encoding="utf-8").read()
+with open(index, "w", encoding="utf-8") as out:
+    out.write(page.replace("@PRELOAD@", "\n  ".join(preload)))
 files = []
 digest = hashlib.sha256()
 for folder, _, names in sorted(os.walk(site)):
