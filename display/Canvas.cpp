@@ -83,8 +83,8 @@ void Canvas::scheduleRepaint()
     // A handler changes many things; the widget is asked to repaint once, after it. A
     // pointer reports several moves in one frame of the screen, which shows one of them:
     // within a frame of the last request the next waits for the frame's end. A browser
-    // hands the page one move a frame already, at the frame's start, where a wait would
-    // only push the painting past the frame it was meant for.
+    // hands the page its moves in step with its frames already, at a frame's start, where
+    // a wait would only push the painting past the frame it was meant for.
 #ifdef Q_OS_WASM
     constexpr bool paceToFrames = false;
 #else
