@@ -173,7 +173,7 @@ void Canvas::paintArea(QPainter& painter, const QRegion& area, const LabelObject
         if (!object->visible())
             continue;
         // Within the bounding rectangle first: an object may lie anywhere at all.
-        const QRectF within = object->bounds().intersected(QRectF(bounds));
+        const QRectF within = object->paintedBounds().intersected(QRectF(bounds));
         if (within.isEmpty() || !area.intersects(within.toAlignedRect()))
             continue;
         if (object.get() == legible)

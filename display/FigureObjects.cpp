@@ -45,7 +45,7 @@ QRegion FigureObject::takeRepaintArea()
 
 QRegion FigureObject::area(const QRect& view) const
 {
-    const QRectF b = bounds();
+    const QRectF b = paintedBounds();
     if (!drawable(b))
         return {};
     return QRegion(b.toAlignedRect().intersected(view));
@@ -126,6 +126,12 @@ void LabelObject::fitToCaption()
 {
     const QFontMetricsF metrics(font_);
     size_ = QSizeF(std::ceil(metrics.horizontalAdvance(caption_)), std::ceil(metrics.height()));
+    // Placed as paintWith places the line; a pixel more on every side for the antialiased
+    // edge of a glyph that the font's metrics round.
+    const qreal baseline = (size_.height() - metrics.height()) / 2 + metrics.ascent();
+    glyphs_ = caption_.isEmpty()
+                  ? QRectF()
+                  : metrics.boundingRect(caption_).translated(0, baseline).adjusted(-1, -1, 1, 1);
     plainCaption_ =
         !caption_.isEmpty() && std::all_of(caption_.begin(), caption_.end(), [](QChar c) {
             return c.isPrint() && c != u'&' && c.category() != QChar::Separator_Line &&
@@ -178,6 +184,12 @@ void LabelObject::setCaption(const QString& caption)
 QRectF LabelObject::bounds() const
 {
     return QRectF(QPointF(left_, top_), size_);
+}
+
+QRectF LabelObject::paintedBounds() const
+{
+    const QRectF box = bounds();
+    return glyphs_.isEmpty() ? box : box.united(glyphs_.translated(box.topLeft()));
 }
 
 void LabelObject::paint(QPainter& painter) const

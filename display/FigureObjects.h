@@ -24,10 +24,13 @@ public:
     bool visible() const { return visible_; }
     void setVisible(bool visible);
 
-    // The area the object paints, in canvas pixels.
+    // The object's box, in canvas pixels.
     virtual QRectF bounds() const = 0;
-    // The pixels of view the object may paint: its bounds, unless a shape follows it more
-    // closely.
+    // Where every pixel the object paints lies: its box, or more where its painting
+    // reaches past the box.
+    virtual QRectF paintedBounds() const { return bounds(); }
+    // The pixels of view the object may paint: its painted bounds, unless a shape follows
+    // it more closely.
     virtual QRegion area(const QRect& view) const;
     virtual void paint(QPainter& painter) const = 0;
 
@@ -120,6 +123,9 @@ public:
     void setCaption(const QString& caption);
 
     QRectF bounds() const override;
+    // The box and the glyphs: a glyph's antialiased edge may reach past the caption's
+    // advance and the font's height.
+    QRectF paintedBounds() const override;
     void paint(QPainter& painter) const override;
     // Paints the caption in other colours, for a page that must show it.
     void paintWith(QPainter& painter, QColor text, QColor back) const;
@@ -135,6 +141,7 @@ private:
     QFont font_;
     QColor text_, back_;
     QSizeF size_;
+    QRectF glyphs_;            // the caption's glyphs, from the box's top left
     bool plainCaption_ = true; // no character drawText would treat specially
     mutable std::shared_ptr<QTextLayout> layout_;
     mutable QFont layoutFont_;

@@ -604,6 +604,45 @@ private slots:
         }
     }
 
+    // Whatever a label paints lies in its area, so that a repaint of that area takes it
+    // all away: also where the glyphs are not hinted to whole pixels (as in the browser)
+    // and their antialiased edges reach past the label's box.
+    void labelAreaHoldsItsPainting_data() { labelPaintsAsDrawText_data(); }
+    void labelAreaHoldsItsPainting()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QFont, font);
+        QFETCH(QPointF, place);
+        const QRect view(0, 0, Raster::width, Raster::height);
+        for (const auto hinting : {QFont::PreferDefaultHinting, QFont::PreferNoHinting}) {
+            QFont shown = font;
+            shown.setHintingPreference(hinting);
+            const LabelObject label(float(place.x()) + 200, float(place.y()) + 200, caption, shown,
+                                    Qt::black, Qt::white);
+            QImage painted(view.size(), QImage::Format_RGB32);
+            painted.fill(Qt::white);
+            QPainter painter(&painted);
+            label.paint(painter);
+            painter.end();
+            const QRegion area = label.area(view);
+            int inked = 0;
+            for (int y = 0; y < painted.height(); ++y)
+                for (int x = 0; x < painted.width(); ++x)
+                    if (painted.pixel(x, y) != qRgb(255, 255, 255)) {
+                        ++inked;
+                        QVERIFY2(area.contains(QPoint(x, y)),
+                                 qPrintable(QStringLiteral("(%1, %2) outside %3 %4 %5 %6")
+                                                .arg(x)
+                                                .arg(y)
+                                                .arg(area.boundingRect().x())
+                                                .arg(area.boundingRect().y())
+                                                .arg(area.boundingRect().width())
+                                                .arg(area.boundingRect().height())));
+                    }
+            QVERIFY(inked > 0);
+        }
+    }
+
     void figureObjectsDrawAboveTheImage()
     {
         Canvas canvas;
