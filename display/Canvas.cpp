@@ -11,6 +11,15 @@
 namespace
 {
 
+// Whether a repaint within a frame of the last waits for the frame's end. A browser hands
+// the page its moves in step with its frames already, at a frame's start, where a wait
+// would only push the painting past the frame it was meant for.
+#ifdef Q_OS_WASM
+constexpr bool paceToFrames = false;
+#else
+constexpr bool paceToFrames = true;
+#endif
+
 int figureButton(Qt::MouseButton button)
 {
     switch (button) {
@@ -82,14 +91,7 @@ void Canvas::scheduleRepaint()
 {
     // A handler changes many things; the widget is asked to repaint once, after it. A
     // pointer reports several moves in one frame of the screen, which shows one of them:
-    // within a frame of the last request the next waits for the frame's end. A browser
-    // hands the page its moves in step with its frames already, at a frame's start, where
-    // a wait would only push the painting past the frame it was meant for.
-#ifdef Q_OS_WASM
-    constexpr bool paceToFrames = false;
-#else
-    constexpr bool paceToFrames = true;
-#endif
+    // within a frame of the last request the next waits for the frame's end.
     if (repaintScheduled_)
         return;
     repaintScheduled_ = true;
@@ -115,7 +117,8 @@ void Canvas::requestRepaint()
 {
     repaintScheduled_ = false;
     frameTimer_.stop();
-    sinceRequest_.start();
+    if (paceToFrames)
+        sinceRequest_.start();
     QRegion area = raster_.takeChanged() + paintedAhead_;
     paintedAhead_ = QRegion();
     for (FigureObject* object : changed_)
