@@ -86,8 +86,10 @@ async function launch() {
 }
 
 // A fresh page with the program started, at a viewport of the given size.
-async function openPage(browser, width = 1366, height = 768, touch = false) {
+async function openPage(browser, width = 1366, height = 768, touch = false, prepare = null) {
   const page = await browser.newPage();
+  if (prepare)
+    await prepare(page);
   page.on('console', (message) => {
     if (message.type() === 'error')
       consoleProblems.push(message.text());
@@ -188,22 +190,44 @@ function compare(name, shotFile) {
   }
 }
 
+// The page's canvases refuse WebGL 2, and note each kind of context asked for.
+function withoutWebGL2(page) {
+  return page.evaluateOnNewDocument(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    window.contextsAskedFor = [];
+    HTMLCanvasElement.prototype.getContext = function(kind, ...rest) {
+      window.contextsAskedFor.push(kind);
+      return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+    };
+  });
+}
+
+// A problem unless the window asked for WebGL 2 and then drew with WebGL 1.
+async function askedForWebGL1(page) {
+  const asked = await page.evaluate(() => window.contextsAskedFor.join(' '));
+  return asked === 'webgl2 webgl' ? null : `the contexts asked for were "${asked}"`;
+}
+
 async function scenarioChecks(browser) {
   for (const scenario of reference.scenarios) {
     const variants = [{label: scenario.name}];
     if (scenario.name === 'touch-drag-p')
       variants.push({label: 'touch-drag-p-second-finger', secondFinger: true});
     // DevTools can say that the pointer is a pen, as a Chromebook's stylus is.
-    if (scenario.name === 'mouse-drag-p' && engine === 'chromium')
+    if (scenario.name === 'mouse-drag-p' && engine === 'chromium') {
       variants.push({label: 'pen-drag-p', pen: true});
+      // A browser without WebGL 2, as an older iPad is: the window is drawn with WebGL 1.
+      variants.push({label: 'webgl1-drag-p', prepare: withoutWebGL2, check: askedForWebGL1});
+    }
     for (const variant of variants) {
       let page;
       try {
-        page = await openPage(browser, 1366, 768, scenario.touch);
+        page = await openPage(browser, 1366, 768, scenario.touch, variant.prepare);
         await replay(page, scenario, variant);
         const file = path.join(outDir, `${engine}-${variant.label}.png`);
         await shoot(page, scenario, file);
-        report(variant.label, compare(scenario.name, file));
+        report(variant.label, (variant.check && await variant.check(page)) ||
+                                  compare(scenario.name, file));
       } catch (error) {
         report(variant.label, String(error));
       } finally {
