@@ -238,6 +238,33 @@ async function scenarioChecks(browser) {
   }
 }
 
+// The canvas keeps one pixel of its own for each device pixel when the ratio of device
+// pixels to CSS pixels changes with a resize, as a browser's zoom does, and back.
+// (DevTools' emulation of the ratio alone sends the page no event at all.)
+async function ratioCheck(browser) {
+  let page;
+  try {
+    page = await openPage(browser);
+    const problems = [];
+    for (const [ratio, width] of [[2, 1300], [1, 1366]]) {
+      await page.setViewport({width, height: 768, deviceScaleFactor: ratio});
+      await settle(page);
+      const size = await page.evaluate(() => {
+        const canvas = document.querySelector('#window canvas');
+        return [canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight];
+      });
+      if (size[0] !== size[2] * ratio || size[1] !== size[3] * ratio)
+        problems.push(`at ${ratio}, a canvas of ${size[0]} x ${size[1]} for ${size[2]} x ${size[3]}`);
+    }
+    report('device-pixel-ratio', problems.join('; '));
+  } catch (error) {
+    report('device-pixel-ratio', String(error));
+  } finally {
+    if (page)
+      await page.close();
+  }
+}
+
 // The whole window on the screen, scaled evenly where the screen is smaller.
 async function fitChecks(browser) {
   for (const [width, height] of [[1366, 650], [1180, 740], [1920, 1080]]) {
@@ -554,6 +581,8 @@ try {
   browser = await launch();
   await scenarioChecks(browser);
   await fitChecks(browser);
+  if (engine === 'chromium')
+    await ratioCheck(browser);
   await nameCheck(browser);
   await printChecks(browser);
   await endCheck(browser);
