@@ -37,16 +37,20 @@ for ((i = 0; i < 200; i++)); do
   kill -0 "$make" 2>/dev/null || break
   sleep 0.05
 done
+# Passes when make has printed nothing, and shows what it printed when it has.
+make_quiet() {
+  [[ ! -s $E2E_DIR/make.log ]] || { head -c 2000 "$E2E_DIR/make.log"; return 1; }
+}
 if [[ -n $E2E_WINDOW ]]; then
   e2e_pass "the window appears, found by its title"
   e2e_on_cleanup kill "$(xdotool getwindowpid "$E2E_WINDOW")"
-  e2e_check "make printed nothing before it" test ! -s "$E2E_DIR/make.log"
+  e2e_check "make printed nothing before it" make_quiet
   e2e_click_control "Command2"
   wait "$make"
   ended=$?
   E2E_PROGRAM_PID=
   e2e_check "終了 ends make run with success" test "$ended" -eq 0
-  e2e_check "and make printed nothing still" test ! -s "$E2E_DIR/make.log"
+  e2e_check "and make printed nothing still" make_quiet
 else
   e2e_fail "the window appears, found by its title" "$(head -c 2000 "$E2E_DIR/make.log")"
 fi
