@@ -98,10 +98,12 @@ void Canvas::scheduleRepaint()
     const qint64 wait = paceToFrames && sinceRequest_.isValid()
                             ? frameNanoseconds() - sinceRequest_.nsecsElapsed()
                             : 0;
-    if (wait <= 0)
+    if (wait > 0)
+        frameTimer_.start(int((wait + 999'999) / 1'000'000));
+    else if (paceToFrames)
         QMetaObject::invokeMethod(this, &Canvas::requestRepaint, Qt::QueuedConnection);
     else
-        frameTimer_.start(int((wait + 999'999) / 1'000'000));
+        frameTimer_.start(0); // which a move's repaint at once stops
 }
 
 qint64 Canvas::frameNanoseconds() const
@@ -198,6 +200,11 @@ void Canvas::mouseMoveEvent(QMouseEvent* event)
     const QPointF p = event->position();
     emit pointerMove(figureButtons(event->buttons()), static_cast<float>(p.x()),
                      static_cast<float>(p.y()));
+    // Where moves arrive in step with the frames, at a frame's start, the move is painted
+    // within its own event, in time for that frame; asked for later, it would show a frame
+    // later.
+    if (!paceToFrames && repaintScheduled_)
+        requestRepaint();
 }
 
 void Canvas::mouseReleaseEvent(QMouseEvent* event)
