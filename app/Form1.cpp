@@ -269,6 +269,10 @@ void Form1::buildControls()
     c_.Label9 = static_cast<QLabel*>(get("Label9"));
     c_.Label10 = static_cast<QLabel*>(get("Label10"));
     c_.gamen = static_cast<Canvas*>(get("gamen"));
+    // A read-out grows leftwards with its caption, towards the canvas: under it, the first
+    // figures of a five-figure value would be hidden.
+    for (QLabel* readout : c_.Label5)
+        limitGrowthLeftwards(readout, c_.gamen->geometry().right() + 1);
 
     // The controls lie above the window's labels.
     for (auto& [name, widget] : built) {

@@ -24,3 +24,8 @@ void setSpokenCaption(QLabel* label, const QString& format);
 
 // Marks a label as sizing itself to its caption, and sizes it now.
 void setAutoSize(QLabel* label);
+
+// Keeps a right-aligned label that sizes itself from growing leftwards past x = leftmost, in
+// its parent's coordinates: a caption too wide for that room is set in a condensed form of
+// the label's font, just narrow enough, and a caption that fits keeps the font as it is.
+void limitGrowthLeftwards(QLabel* label, int leftmost);

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -197,6 +198,37 @@ private slots:
         QCOMPARE(form.state().angleB, 320.0);
         QCOMPARE(form.state().radius, 250.0f);
         QCOMPARE(form.objects().Shape2->width(), 500.0f);
+    }
+
+    // The steps that once hid the first figure of the inscribed read-out under the canvas:
+    // both read-outs ticked, the canvas clicked, A chosen and turned 103 degrees clockwise.
+    // Both stay beside the canvas and their degree signs, in their face and height.
+    void readoutsStayBesideTheCanvas()
+    {
+        Form1 form;
+        Controls& c = form.controls();
+        const QFont designed = c.Label5[1]->font();
+        QTest::mouseClick(c.Check2[1], Qt::LeftButton);
+        QTest::mouseClick(c.Check2[0], Qt::LeftButton);
+        QTest::mouseClick(c.gamen, Qt::LeftButton, {}, QPoint(800, 560));
+        QTest::keyClick(c.gamen, Qt::Key_A);
+        for (int i = 0; i < 103; ++i)
+            QTest::keyClick(c.gamen, Qt::Key_Left);
+        QCOMPARE(c.Label5[0]->text(), QStringLiteral("203"));
+        QCOMPARE(c.Label5[1]->text(), QStringLiteral("101.5"));
+        for (QLabel* readout : c.Label5) {
+            QVERIFY(!readout->isHidden());
+            QVERIFY2(!readout->geometry().intersects(c.gamen->geometry()),
+                     qPrintable(QStringLiteral("%1 reaches x %2 under the canvas, which ends at %3")
+                                    .arg(readout->objectName())
+                                    .arg(readout->x())
+                                    .arg(c.gamen->geometry().right())));
+            QCOMPARE(readout->geometry().right(), 981);
+            QCOMPARE(readout->font().family(), designed.family());
+            QCOMPARE(readout->font().pixelSize(), designed.pixelSize());
+        }
+        // Three figures fit as designed.
+        QCOMPARE(c.Label5[0]->font(), designed);
     }
 };
 

@@ -1,12 +1,18 @@
 #include "AngleMarks.h"
 #include "AngleReadouts.h"
+#include "Canvas.h"
 #include "Form1.h"
 #include "Geometry.h"
 #include "Raster.h"
+#include "Readouts.h"
+#include "WindowOps.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QTest>
 
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <tuple>
 
@@ -21,10 +27,164 @@ struct RecordingWindow final : FigureWindow {
     QStringList writes;
 };
 
+namespace
+{
+
+QString describe(const QRectF& r)
+{
+    return QStringLiteral("%1x%2 at %3,%4")
+        .arg(r.width())
+        .arg(r.height())
+        .arg(r.left())
+        .arg(r.top());
+}
+
+// The part of the window over region as the screen shows it at a whole scale: what grab
+// gives on a screen of that device pixel ratio.
+QImage shownAt(QWidget& window, const QRect& region, qreal scale)
+{
+    QImage image(region.size() * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    window.render(&image, QPoint(), QRegion(region));
+    return image;
+}
+
+} // namespace
+
 class tst_readouts : public QObject
 {
     Q_OBJECT
+    // One window for the many rows that only write a caption and look at it.
+    std::unique_ptr<Form1> window_;
+
 private slots:
+    void initTestCase()
+    {
+        window_ = std::make_unique<Form1>();
+        for (QLabel* readout : window_->controls().Label5)
+            readout->setVisible(true);
+        for (QLabel* degreeSign : window_->controls().Label6)
+            degreeSign->setVisible(true);
+    }
+    void cleanupTestCase() { window_.reset(); }
+
+    // Every value from 0 to 360 in halves, as the read-outs write it, in both read-outs and
+    // at every whole display scale: its line lies wholly in the label's box, the box beside
+    // the canvas, not under it, no control above the label covers the glyphs, and the
+    // window's pixels there show every bit of the caption's ink. Five figures, from 100.5,
+    // are more than the designed font fits into the room beside the canvas.
+    void readoutWhollyVisible_data()
+    {
+        QTest::addColumn<int>("readout");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<qreal>("scale");
+        for (const int scale : {1, 2, 3}) {
+            for (const int readout : {1, 0}) {
+                for (int halves = 0; halves <= 720; ++halves) {
+                    const QString caption = QString::fromStdString(readoutText(halves / 2.0));
+                    QTest::addRow("%s %s at %d", readout == 1 ? "inscribed" : "central",
+                                  qPrintable(caption), scale)
+                        << readout << caption << qreal(scale);
+                }
+            }
+        }
+    }
+    void readoutWhollyVisible()
+    {
+        QFETCH(int, readout);
+        QFETCH(QString, caption);
+        QFETCH(qreal, scale);
+        Form1& window = *window_;
+        QLabel* label = window.controls().Label5.at(size_t(readout));
+        setCaption(label, caption); // as the read-outs are written
+        QCOMPARE(label->text(), caption);
+
+        // The line the label sets: its font's advance and height, aligned in the contents
+        // less the margin.
+        const QFontMetricsF metrics(label->font());
+        const qreal margin = label->margin();
+        const QRectF room =
+            QRectF(label->contentsRect()).adjusted(margin, margin, -margin, -margin);
+        const qreal advance = metrics.horizontalAdvance(caption);
+        qreal left = room.left();
+        if (label->alignment() & Qt::AlignRight)
+            left = room.right() - advance;
+        else if (label->alignment() & Qt::AlignHCenter)
+            left += (room.width() - advance) / 2;
+        qreal top = room.top();
+        if (label->alignment() & Qt::AlignBottom)
+            top = room.bottom() - metrics.height();
+        else if (label->alignment() & Qt::AlignVCenter)
+            top += (room.height() - metrics.height()) / 2;
+        const QRectF line(left, top, advance, metrics.height());
+        QVERIFY2(room.contains(line),
+                 qPrintable(QStringLiteral("the line %1 is not within the label's room %2")
+                                .arg(describe(line), describe(room))));
+
+        // In the window: the label beside the canvas, and nothing stacked above it over the
+        // glyphs (the canvas, the check box above, the degree sign).
+        const QRect box = label->geometry();
+        const QRect canvas = window.controls().gamen->geometry();
+        QVERIFY2(!box.intersects(canvas),
+                 qPrintable(QStringLiteral("the label at %1 lies under the canvas at %2")
+                                .arg(describe(box), describe(canvas))));
+        QVERIFY(window.rect().contains(box));
+        const QRectF inkInWindow = metrics.tightBoundingRect(caption).translated(
+            box.topLeft() + QPointF(left, top + metrics.ascent()));
+        const QObjectList& stacked = window.children();
+        for (qsizetype i = stacked.indexOf(label) + 1; i < stacked.size(); ++i) {
+            auto* above = qobject_cast<QWidget*>(stacked[i]);
+            if (!above || above->isHidden())
+                continue;
+            QVERIFY2(!inkInWindow.intersects(above->geometry()),
+                     qPrintable(QStringLiteral("the ink %1 lies under %2 at %3")
+                                    .arg(describe(inkInWindow), above->objectName(),
+                                         describe(above->geometry()))));
+        }
+
+        // The caption painted alone, with room to spare on the left, against what the
+        // window shows there: each pixel of its ink must be on the screen.
+        const int spare = 40;
+        const QRect region = box.adjusted(-spare, 0, 0, 0);
+        const QImage shown = shownAt(window, region, scale);
+        QImage painted(shown.size(), QImage::Format_RGB32);
+        painted.setDevicePixelRatio(scale);
+        const QRgb ground = label->palette().color(QPalette::Window).rgb();
+        painted.fill(ground);
+        {
+            QPainter painter(&painted);
+            painter.setFont(label->font());
+            painter.setPen(label->palette().color(QPalette::WindowText));
+            painter.drawText(room.translated(spare, 0), int(label->alignment()) | Qt::TextDontClip,
+                             caption);
+        }
+        QRect inked;
+        int missing = 0;
+        QPoint firstMissing;
+        for (int y = 0; y < painted.height(); ++y) {
+            for (int x = 0; x < painted.width(); ++x) {
+                const QRgb want = painted.pixel(x, y);
+                if (want == ground)
+                    continue;
+                inked |= QRect(x, y, 1, 1);
+                if (std::abs(qGray(want) - qGray(shown.pixel(x, y))) > 24 && missing++ == 0)
+                    firstMissing = QPoint(x, y);
+            }
+        }
+        QVERIFY2(!inked.isEmpty(), "the caption leaves no ink");
+        const QRect labelPixels(QPoint(int(spare * scale), 0), box.size() * scale);
+        QVERIFY2(labelPixels.contains(inked),
+                 qPrintable(QStringLiteral("ink %1 reaches outside the label's pixels %2")
+                                .arg(describe(inked), describe(labelPixels))));
+        QVERIFY2(missing == 0,
+                 qPrintable(QStringLiteral("%1 pixels of the caption's ink are not shown, the "
+                                           "first at %2,%3 of the label's pixels %4")
+                                .arg(missing)
+                                .arg(firstMissing.x())
+                                .arg(firstMissing.y())
+                                .arg(describe(labelPixels))));
+    }
+
     void readoutsFollowTheArcSideTest_data()
     {
         QTest::addColumn<double>("angleA");
