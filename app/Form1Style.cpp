@@ -28,6 +28,14 @@ int Form1Style::pixelMetric(PixelMetric metric, const QStyleOption* option,
 {
     if (metric == PM_CheckBoxLabelSpacing || metric == PM_RadioButtonLabelSpacing)
         return 3;
+    // Windows' theme sizes its indicators by the display's DPI, while the window stays at
+    // 100 % there (the scale is rounded down): the designed boxes hold a 13-pixel indicator,
+    // and a larger one would push their captions out of place.
+    if (metric == PM_IndicatorWidth || metric == PM_IndicatorHeight ||
+        metric == PM_ExclusiveIndicatorWidth || metric == PM_ExclusiveIndicatorHeight) {
+        if (baseStyle()->name() == QLatin1String("windowsvista"))
+            return 13;
+    }
     return QProxyStyle::pixelMetric(metric, option, widget);
 }
 

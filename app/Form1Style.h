@@ -4,7 +4,8 @@
 
 // How the window's controls draw their captions, on top of the platform's style.
 // - The gap between a check box's or option button's indicator and its caption is as small
-//   as the designed boxes need ("1" sits in a 25-pixel check box).
+//   as the designed boxes need ("1" sits in a 25-pixel check box), and on Windows the
+//   indicator keeps its 100 % size at any DPI.
 // - A caption wrapped onto several lines sets them an em apart, so that the designed box
 //   holds them: three lines of 12-point text in the 49-pixel arc box. The faces that stand
 //   in for the designed ones add a pixel or more of line gap.

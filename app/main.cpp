@@ -38,12 +38,25 @@ int main(int argc, char* argv[])
     // still fits the screen.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Floor);
-    QApplication app(argc, argv);
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
     // Xlib writes the window's older title property in the locale's character set: with no
-    // locale (a bare machine has no LANG) it would label the title's UTF-8 bytes Latin-1.
+    // locale (a bare machine has no LANG) it would label the title's UTF-8 bytes Latin-1,
+    // and Qt 6.8 warns at every start. Only the character type becomes UTF-8, before Qt
+    // reads the locale.
+    std::setlocale(LC_ALL, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        qputenv("LC_CTYPE", "C.UTF-8");
+#endif
+    QApplication app(argc, argv);
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    // Where LC_ALL names a locale of another character set, Qt 6.4 kept it.
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
         std::setlocale(LC_CTYPE, "C.UTF-8");
+#endif
+#ifdef Q_OS_WIN
+    // The controls keep the look they were designed with on Windows 11 too, where Qt would
+    // otherwise take its newer style.
+    QApplication::setStyle(QStringLiteral("windowsvista"));
 #endif
     // The window speaks Japanese whatever the locale; so do Qt's own dialogs (the name
     // input's buttons, the print dialog) where the translation is installed.

@@ -23,6 +23,16 @@
 namespace
 {
 
+// Whether a run ended in an error: Google Benchmark 1.7 flags it, 1.8 and later say why
+// the run was skipped.
+template <typename R> bool failed(const R& run)
+{
+    if constexpr (requires { run.error_occurred; })
+        return run.error_occurred;
+    else
+        return run.skipped != decltype(run.skipped){}; // NotSkipped
+}
+
 // Shows the usual table and keeps each benchmark's cost in full copies (its counter
 // "copies"): the median of the repetitions when there are several, else the single run.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -34,7 +44,7 @@ public:
     {
         for (const Run& run : runs) {
             const auto copies = run.counters.find("copies");
-            if (run.error_occurred || copies == run.counters.end())
+            if (failed(run) || copies == run.counters.end())
                 continue;
             const std::string name = run.run_name.str();
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";

@@ -103,8 +103,14 @@
 
   // --- What the program asks of the page ----------------------------------------------
 
+  // The window's canvas, inside the shadow root that Qt gives its screen.
+  function windowCanvas() {
+    const screen = windowBox.firstElementChild;
+    return screen && screen.shadowRoot ? screen.shadowRoot.querySelector('canvas') : null;
+  }
+
   function focusWindow() {
-    const canvas = windowBox.querySelector('canvas');
+    const canvas = windowCanvas();
     if (canvas)
       canvas.focus();
   }

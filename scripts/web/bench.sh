@@ -25,7 +25,7 @@ jobs=${JOBS:-8}
 ((jobs > 8)) && jobs=8
 
 missing=()
-for tool in node npm /usr/bin/chromium /usr/bin/python3 cmake ninja emcc; do
+for tool in node npm /usr/bin/chromium /usr/bin/python3; do
   command -v "$tool" >/dev/null || missing+=("$tool")
 done
 /usr/bin/python3 -c 'import PIL' 2>/dev/null || missing+=(python3-pil)
@@ -44,18 +44,8 @@ for folder in "$root/tests/web" "$bench"; do
 done
 
 # The floor, built with the cached Qt for WebAssembly that the program is built with.
-qt=$(bash "$here/build-qt.sh" "$(dirname "$build")" "$jobs" | tail -n 1)
-export EMSDK="$qt/emsdk" EMSCRIPTEN=/usr/share/emscripten NODE_PATH=/usr/share/nodejs
+bash "$here/build-floor.sh" "$build" "$jobs"
 floor="$build/floor"
-if [ "$(cat "$floor/qt-prefix.txt" 2>/dev/null)" != "$qt" ]; then
-  rm -rf "$floor"
-  mkdir -p "$floor"
-  "$qt/bin/qt-cmake" -S "$bench/floor" -B "$floor" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    >"$floor/configure.log" 2>&1 || { tail -n 40 "$floor/configure.log" >&2; exit 1; }
-  echo "$qt" >"$floor/qt-prefix.txt"
-fi
-cmake --build "$floor" --parallel "$jobs" >"$floor/build.log" 2>&1 ||
-  { tail -n 40 "$floor/build.log" >&2; exit 1; }
 
 pages="$build/pages"
 rm -rf "$pages"

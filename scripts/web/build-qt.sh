@@ -11,7 +11,8 @@ root=$(cd "$here/../.." && pwd)
 build=$(mkdir -p "$1" && cd "$1" && pwd)
 jobs=${2:-$(nproc)}
 
-qt_version=6.4.2
+source "$root/scripts/build-root.sh"
+qt_version=$shipped_qt_version
 # Single-threaded, so that any static web server can serve the page without the headers
 # that shared memory needs; only the modules the program links.
 options=(
@@ -33,24 +34,23 @@ options=(
 )
 patches=("$here"/qt-patches/*.patch)
 [ -e "${patches[0]}" ] || patches=()
-emcc_version=$(emcc --version | sed -n 1p)
-key=$( (echo "$qt_version" "${options[@]}" "$emcc_version"; cat "${patches[@]}" /dev/null) |
+compilers=$(emcc --version | sed -n 1p; /usr/lib/qt6/libexec/moc -v)
+key=$( (echo "$qt_version" "${options[@]}" "$compilers"; cat "${patches[@]}" /dev/null) |
   sha256sum | cut -c1-12)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/inscribed-angle
 prefix="$cache/qt-$qt_version-wasm-$key"
 
 source "$root/scripts/qt-cache.sh"
-qt_cached "$prefix" "WebAssembly"
+qt_cached "$prefix" "$qt_version" "WebAssembly"
 
-src=$(bash "$root/scripts/qt-source.sh" "$build/qt-source" "$qt_version" | tail -n1)
+# The patches go onto a copy, so that Debian's source stays as fetched for the next build.
+fetched=$(bash "$root/scripts/qt-source.sh" "$build/qt-source" "$qt_version" | tail -n1)
+src="$build/qt-source-patched"
+rm -rf "$src"
+cp -a "$fetched" "$src"
 for p in "${patches[@]}"; do
-  if ! patch -d "$src" -p1 -N --dry-run -s <"$p" >/dev/null; then
-    # Applied already by an earlier, interrupted build of the same source.
-    patch -d "$src" -p1 -R --dry-run -s <"$p" >/dev/null ||
-      { echo "The patch $(basename "$p") does not apply to Qt $qt_version" >&2; exit 1; }
-    continue
-  fi
-  patch -d "$src" -p1 -N -s <"$p"
+  patch -d "$src" -p1 -N -s <"$p" >/dev/null ||
+    { echo "The patch $(basename "$p") does not apply to Qt $qt_version" >&2; exit 1; }
 done
 
 # Qt's configure looks for an emscripten SDK folder; Debian installs emscripten's files
@@ -61,7 +61,7 @@ qt_build="$build/qt-build-wasm"
 rm -rf "$qt_build" "$prefix"
 mkdir -p "$qt_build" "$emsdk/upstream/emscripten"
 echo "EMSCRIPTEN_ROOT = 'upstream/emscripten'" >"$emsdk/.emscripten"
-for tool in emcc em++ emar emranlib; do
+for tool in emcc em++ emar emranlib emnm em-config; do
   ln -s "$(command -v "$tool")" "$emsdk/upstream/emscripten/$tool"
 done
 ln -s /usr/share/emscripten/cmake "$emsdk/upstream/emscripten/cmake"
@@ -78,5 +78,5 @@ echo "Building Qt $qt_version for WebAssembly into $prefix (several minutes)" >&
   cmake --install . >install.log 2>&1 || { tail -n 40 install.log >&2; exit 1; }
 )
 touch "$prefix/.complete"
-rm -rf "$qt_build"
+rm -rf "$qt_build" "$src"
 echo "$prefix"

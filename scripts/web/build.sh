@@ -10,6 +10,12 @@ root=$(cd "$here/../.." && pwd)
 build=$(mkdir -p "$1" && cd "$1" && pwd)
 jobs=${2:-$(nproc)}
 
+source "$root/scripts/build-root.sh"
+if [ -z "${INSCRIBED_IN_BUILD_ROOT:-}" ] && ! host_has_shipped_qt; then
+  in_build_root "$root" "$build" -- bash "$0" "$build" "$jobs"
+  exit
+fi
+
 missing=()
 for tool in emcc em++ ninja cmake pyftsubset rsvg-convert gzip brotli zip apt-get dpkg-source \
   /usr/bin/python3; do

@@ -10,7 +10,8 @@ root=$(cd "$here/../.." && pwd)
 build=$(mkdir -p "$1" && cd "$1" && pwd)
 jobs=${2:-$(nproc)}
 
-qt_version=6.4.2
+source "$root/scripts/build-root.sh"
+qt_version=$shipped_qt_version
 # Only the modules the program and its tests link. The +dfsg source lacks the
 # third-party wintab.h, hence no tablet events.
 options=(
@@ -23,12 +24,13 @@ options=(
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 # The host's Qt (moc, rcc, uic) runs the build; its CMake files sit in the multiarch folder.
 host_cmake=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || echo x86_64-linux-gnu)/cmake
-key=$( (echo "$qt_version" "${options[@]}"; cat "$toolchain") | sha256sum | cut -c1-12)
+compilers=$(x86_64-w64-mingw32-g++-posix --version | sed -n 1p; /usr/lib/qt6/libexec/moc -v)
+key=$( (echo "$qt_version" "${options[@]}" "$compilers"; cat "$toolchain") | sha256sum | cut -c1-12)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/inscribed-angle
 prefix="$cache/qt-$qt_version-win64-$key"
 
 source "$root/scripts/qt-cache.sh"
-qt_cached "$prefix" "Windows"
+qt_cached "$prefix" "$qt_version" "Windows"
 
 src=$(bash "$root/scripts/qt-source.sh" "$build/qt-source" "$qt_version" | tail -n1)
 

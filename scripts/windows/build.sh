@@ -9,6 +9,12 @@ root=$(cd "$here/../.." && pwd)
 build=$(mkdir -p "$1" && cd "$1" && pwd)
 jobs=${2:-$(nproc)}
 
+source "$root/scripts/build-root.sh"
+if [ -z "${INSCRIBED_IN_BUILD_ROOT:-}" ] && ! host_has_shipped_qt; then
+  in_build_root "$root" "$build" -- bash "$0" "$build" "$jobs"
+  exit
+fi
+
 missing=()
 for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-objdump x86_64-w64-mingw32-strip \
   makensis icotool ninja cmake apt-get dpkg-source /usr/bin/python3; do
@@ -21,10 +27,25 @@ fi
 
 qt=$(bash "$here/build-qt.sh" "$build" "$jobs" | tail -n 1)
 
+# The MinGW runtime the program is built against, beside the build: its tests run under
+# Wine on the host, which may have another MinGW or none.
+gcc_runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+thread_runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")
+runtime="$build/mingw-runtime"
+rm -rf "$runtime"
+mkdir -p "$runtime"
+cp "$gcc_runtime"/libstdc++-6.dll "$gcc_runtime"/libgcc_s_seh-1.dll \
+  "$thread_runtime"/libwinpthread-1.dll "$runtime/"
+
 # Tests of this build run under Wine; CMake puts the runner before each test program.
 program="$build/program"
+# A build made against another Qt (other options, or another version) keeps that Qt in its
+# cache.
+if [ -f "$program/CMakeCache.txt" ] && ! grep -q "^Qt6_DIR:PATH=$qt/" "$program/CMakeCache.txt"; then
+  rm -rf "$program"
+fi
 "$qt/bin/qt-cmake" -S "$root" -B "$program" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CROSSCOMPILING_EMULATOR="$here/wine-run.sh;$qt;$build/wine/tests" >/dev/null
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$here/wine-run.sh;$qt;$runtime;$build/wine/tests" >/dev/null
 cmake --build "$program" --parallel "$jobs"
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$program/CMakeCache.txt")
@@ -35,11 +56,9 @@ mkdir -p "$stage"
 
 # The program, and every DLL it or a plugin it loads imports that is not part of Windows:
 # Qt's and the MinGW runtime's, found by reading the import tables.
-gcc_runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
-thread_runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")
 # Qt gathers the Windows programs in the top of the build tree, beside their DLLs.
 cp "$program/inscribed-angle.exe" "$stage/"
-for plugin in platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
+for plugin in platforms/qwindows.dll styles/qmodernwindowsstyle.dll; do
   mkdir -p "$stage/$(dirname "$plugin")"
   cp "$qt/plugins/$plugin" "$stage/$plugin"
 done
@@ -49,7 +68,7 @@ while ((${#queue[@]})); do
   queue=("${queue[@]:1}")
   for dll in $(x86_64-w64-mingw32-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p'); do
     [[ -e $stage/$dll ]] && continue
-    for dir in "$qt/bin" "$gcc_runtime" "$thread_runtime"; do
+    for dir in "$qt/bin" "$runtime"; do
       if [[ -e $dir/$dll ]]; then
         cp "$dir/$dll" "$stage/"
         queue+=("$stage/$dll")

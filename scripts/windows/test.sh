@@ -10,7 +10,16 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=$(cd "$1" && pwd) || exit 1
 jobs=${2:-$(nproc)}
-status=0
+failed=()
+# Runs one part of the checks; a part that fails is named again at the end, whatever it
+# printed itself.
+part() {
+  local name=$1 code
+  shift
+  "$@"
+  code=$?
+  ((code == 0)) || failed+=("$name (status $code)")
+}
 # The checks start with no locale, as on a bare machine: each tool that needs one sets it.
 unset LANG LANGUAGE "${!LC_@}"
 
@@ -24,7 +33,7 @@ if [[ -z $count || $count -eq 0 ]]; then
   exit 1
 fi
 echo "Windows build: $count QtTest tests under Wine"
-ctest --output-on-failure -LE e2e -j "$jobs" --timeout 600 || status=1
+part "the QtTest tests under Wine" ctest --output-on-failure -LE e2e -j "$jobs" --timeout 600
 if leftovers=$(
   export WINEPREFIX=$build/wine/tests
   source "$here/wine-env.sh"
@@ -34,7 +43,7 @@ if leftovers=$(
   echo "ok   - no process of the QtTest tests' prefix outlives them"
 else
   echo "FAIL - processes of the QtTest tests' prefix outlive them:"$'\n'"$leftovers"
-  status=1
+  failed+=("the QtTest tests' prefix")
 fi
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' CMakeCache.txt)
@@ -47,7 +56,7 @@ if bash "$here/installer.sh" "$build/stage" "$again/nsis" "$again/setup.exe" "$v
   echo "ok   - the installer is made with no locale set"
 else
   echo "FAIL - the installer is made with no locale set"
-  status=1
+  failed+=("the installer made with no locale")
 fi
 rm -rf "$again"
 
@@ -58,12 +67,14 @@ if ! /usr/bin/python3 -m zipfile -e "$build/$name.zip" "$unpacked"; then
   echo "FAIL - $name.zip does not unpack" >&2
   exit 1
 fi
-E2E_ARTIFACTS=${E2E_ARTIFACTS:-$root/e2e-artifacts} \
-  bash "$root/tests/e2e/wine_window_test.sh" "$unpacked/inscribed-angle.exe" \
-  "$build/wine/window" || status=1
+export E2E_ARTIFACTS=${E2E_ARTIFACTS:-$root/e2e-artifacts}
+part "the window test on the unpacked zip" \
+  bash "$root/tests/e2e/wine_window_test.sh" "$unpacked/inscribed-angle.exe" "$build/wine/window"
+part "the zip's and the installer's test" bash "$root/tests/e2e/windows_package_test.sh" \
+  "$build/$name.zip" "$build/$name-setup.exe" "$build/wine/installer"
 
-bash "$root/tests/e2e/windows_package_test.sh" "$build/$name.zip" "$build/$name-setup.exe" \
-  "$build/wine/installer" ||
-  status=1
-
-exit $status
+if ((${#failed[@]})); then
+  printf 'FAIL - Windows checks: %s\n' "${failed[@]}"
+  exit 1
+fi
+echo "ok   - every Windows check passed"

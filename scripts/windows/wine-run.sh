@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Runs a program of the Windows build under Wine, with the cross-built Qt's and the MinGW
-# runtime's DLLs on its search path. The prefix is made on first use; runs that start
+# runtime's DLLs (the build's copy of them) on its search path. The prefix is made on first use; runs that start
 # together share it and wait for each other while it is made.
-# Usage: wine-run.sh QT_PREFIX WINEPREFIX PROGRAM.exe [ARG...]
+# Usage: wine-run.sh QT_PREFIX RUNTIME_DIR WINEPREFIX PROGRAM.exe [ARG...]
 set -euo pipefail
 
 qt=$1
-export WINEPREFIX=$2
-shift 2
+runtime=$2
+export WINEPREFIX=$3
+shift 3
 
 source "$(dirname "$0")/wine-env.sh"
 wine_prepare_prefix
@@ -29,7 +30,5 @@ fi
 export QT_FORCE_STDERR_LOGGING=1
 wine_forward_qt_env
 
-gcc_runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
-thread_runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")
-export WINEPATH="$(wine_path "$qt/bin");$(wine_path "$gcc_runtime");$(wine_path "$thread_runtime")"
+export WINEPATH="$(wine_path "$qt/bin");$(wine_path "$runtime")"
 exec wine "$@"

@@ -27,8 +27,9 @@ deb=$(echo "$E2E_DIR"/out/inscribed-angle_*.deb)
 e2e_check "cpack -G DEB builds inscribed-angle_VERSION_ARCH.deb" test -f "$deb"
 
 depends=$(dpkg-deb -f "$deb" Depends)
+# Debian 13 names Qt's libraries with t64 (64-bit time) after them.
 for package in libqt6core6 libqt6gui6 libqt6widgets6 fonts-ipafont-gothic fonts-ipafont-mincho; do
-  e2e_check "the package depends on $package" grep -Eq "(^|, )$package( |,|$)" <<<"$depends"
+  e2e_check "the package depends on $package" grep -Eq "(^|, )$package(t64)?( |,|$)" <<<"$depends"
 done
 
 e2e_check "the package recommends Qt's Japanese texts" \
@@ -52,8 +53,14 @@ done
 
 # Every error and every warning fails; pedantic findings are shown too. The overrides
 # name the few findings that do not apply, each with its reason.
+# Debian 13's lintian also reports the AppStream validator's warning of the missing
+# homepage, which the metadata explains and its own checks below allow alone; Debian 12's
+# knows no such tag, and an override of it would be an error there.
+suppressed=()
+lintian-explain-tags appstream-metadata-validation-failed >/dev/null 2>&1 &&
+  suppressed=(--suppress-tags appstream-metadata-validation-failed)
 e2e_check "lintian finds no error and no warning" \
-  lintian --fail-on error,warning --pedantic --tag-display-limit 0 "$deb"
+  lintian --fail-on error,warning --pedantic --tag-display-limit 0 "${suppressed[@]}" "$deb"
 
 # The manual page renders in both languages without a complaint from groff, and its NAME
 # line is the one whatis and apropos read.
@@ -84,17 +91,26 @@ e2e_check "the packaged program has no search path of its own" \
   test -z "$(readelf -d "$root/usr/bin/inscribed-angle" | grep -E 'RPATH|RUNPATH')"
 e2e_check "the menu entry is a valid desktop entry" \
   desktop-file-validate "$root/usr/share/applications/$id.desktop"
+# No error and no warning but Debian 13's of the missing homepage, which the metadata
+# explains (Debian 12's appstreamcli knows no such finding, nor a way to lower it).
+appstream_faults() {
+  appstreamcli validate --pedantic --no-net --no-color "$1" >"$E2E_DIR/appstream.log"
+  local status=$?
+  grep -E '^[EW]: ' "$E2E_DIR/appstream.log" | grep -v ' url-homepage-missing$'
+  ((status == 0)) || grep -Eq '^[EW]: ' "$E2E_DIR/appstream.log" || echo "status $status"
+}
 e2e_check "the AppStream metadata validates, pedantically" \
-  appstreamcli validate --pedantic --no-net --no-color "$root/usr/share/metainfo/$id.metainfo.xml"
+  test -z "$(appstream_faults "$root/usr/share/metainfo/$id.metainfo.xml")"
 # Beyond errors and warnings, the only findings are the three that the metadata's comment
 # explains: a new one, such as a missing release or licence, fails here.
 appstream_findings() {
   appstreamcli validate --pedantic --no-net --no-color "$1" |
     sed -nE 's/^[EWIP]: [^ ]+ ([a-z0-9-]+)$/\1/p' | sort | tr '\n' ' '
 }
-e2e_check "the AppStream metadata has no pedantic finding but the three it explains" \
-  test "$(appstream_findings "$root/usr/share/metainfo/$id.metainfo.xml")" = \
-  "cid-contains-uppercase-letter description-first-word-not-capitalized summary-first-word-not-capitalized "
+e2e_check "the AppStream metadata has no pedantic finding but those it explains" \
+  grep -Eqx "cid-contains-uppercase-letter description-first-word-not-capitalized \
+(developer-info-missing )?summary-first-word-not-capitalized (url-homepage-missing )?" \
+  <<<"$(appstream_findings "$root/usr/share/metainfo/$id.metainfo.xml")"
 e2e_check "the AppStream metadata names the package's release" \
   grep -q "<release version=\"$(dpkg-deb -f "$deb" Version | sed 's/-[^-]*$//')\"" \
   "$root/usr/share/metainfo/$id.metainfo.xml"

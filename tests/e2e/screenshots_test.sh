@@ -24,6 +24,13 @@ status=$?
 ((status == 0 || status == 77)) || echo "FAIL - the screenshots could not be made"
 ((status == 0)) || exit "$status"
 
+# The pictures were drawn with FreeType 2.12 (Debian 12). FreeType 2.13 makes up the bold
+# of a face without one a little differently (the read-outs' degree signs), so elsewhere
+# every pixel the program paints must still be the same, and only letters' smoothed edges
+# may differ, as between the desktop and the browser.
+freetype=$(dpkg-query -W -f='${Version}' libfreetype6 2>/dev/null)
+[[ $freetype == 2.12.* ]] && exact=true || exact=false
+
 failed=0
 for name in screenshot-initial screenshot-aids; do
   committed=$repo/docs/$name.png
@@ -31,6 +38,12 @@ for name in screenshot-initial screenshot-aids; do
   differing=$(compare -metric AE "$committed" "$made/$name.png" "$made/$name-diff.png" 2>&1)
   if [[ $differing == 0 ]]; then
     echo "ok   - docs/$name.png is what the program draws"
+    continue
+  fi
+  if [[ $exact == false ]] &&
+    /usr/bin/python3 "$repo/tests/web/compare.py" "$committed" "$made/$name.png" >/dev/null; then
+    echo "ok   - docs/$name.png is what the program draws, but for $differing pixels of" \
+      "letters' edges under FreeType $freetype"
     continue
   fi
   failed=1

@@ -28,7 +28,7 @@ top=$(basename "$zip" .zip)
 # Explorer's Extract All (すべて展開) makes a folder named after the zip: the program must lie
 # at the zip's top to land in that folder, as the README says.
 for file in inscribed-angle.exe はじめに.txt Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll \
-  Qt6PrintSupport.dll platforms/qwindows.dll styles/qwindowsvistastyle.dll \
+  Qt6PrintSupport.dll platforms/qwindows.dll styles/qmodernwindowsstyle.dll \
   translations/qtbase_ja.qm libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
   e2e_check "the zip holds $file" grep -qxF -e "utf8 $file" -e "     $file" <<<"$names"
 done
@@ -68,6 +68,16 @@ version=$(wrestool -x --raw -t 16 "$exe" 2>/dev/null | iconv -f UTF-16LE -t UTF-
 e2e_check "its version information names the program" grep -q '円周角の定理' <<<"$version"
 expected_version=$(sed -E 's/^inscribed-angle-([0-9.]+)-windows-x64$/\1/' <<<"$top")
 e2e_check "and its version $expected_version" grep -q "$expected_version" <<<"$version"
+# The Qt it ships, from Qt's own version resource: the fixed part's file version, after its
+# signature 0xFEEF04BD, as four 16-bit numbers.
+qt_version=$(wrestool -x --raw -t 16 "$work/Qt6Core.dll" 2>/dev/null | /usr/bin/python3 -c '
+import struct, sys
+data = sys.stdin.buffer.read()
+at = data.find(struct.pack("<I", 0xFEEF04BD))
+ms, ls = struct.unpack_from("<II", data, at + 8)
+print(f"{ms >> 16}.{ms & 0xFFFF}.{ls >> 16}")' 2>/dev/null)
+e2e_check "the zip ships Qt 6.8 (Qt6Core.dll is ${qt_version:-of no version})" \
+  grep -qE '^6\.8\.[0-9]+$' <<<"$qt_version"
 
 # --- the installer -----------------------------------------------------------------------------
 

@@ -72,16 +72,14 @@ async function stopServer() {
   server = null;
 }
 
-async function launch() {
+async function launch(extraArgs = []) {
   if (!fs.existsSync(executables[engine]))
     throw new Error(`${executables[engine]} is not installed`);
   return puppeteer.launch({
     browser: engine === 'firefox' ? 'firefox' : 'chrome',
     executablePath: executables[engine],
-    // Firefox gets WebGL only with a display: it runs on a private X server.
     headless: engine === 'chromium',
-    args: engine === 'chromium' ? ['--no-sandbox', '--enable-unsafe-swiftshader'] : [],
-    extraPrefsFirefox: {'webgl.force-enabled': true},
+    args: engine === 'chromium' ? ['--no-sandbox', ...extraArgs] : [],
   });
 }
 
@@ -117,14 +115,16 @@ async function windowBox(page) {
 }
 
 // Replays a scenario's steps, with the mouse or with one finger; secondFinger puts a
-// second finger down and lifts it in the middle of the drag.
-async function replay(page, scenario, {secondFinger = false, pen = false} = {}) {
+// second finger down and lifts it in the middle of the drag; rePress rests a second finger
+// there, lifts the dragging one and presses it again where it was, to drag on.
+async function replay(page, scenario, {secondFinger = false, rePress = false, pen = false} = {}) {
   const origin = await windowBox(page);
   const at = (step) => ({x: origin.x + step.at[0], y: origin.y + step.at[1]});
   const session = pen ? await page.createCDPSession() : null;
   const penEvent = (type, p, buttons) => session.send('Input.dispatchMouseEvent', {
     type, x: p.x, y: p.y, button: 'left', buttons, clickCount: 1, pointerType: 'pen'});
   let finger = null;
+  let resting = null;
   let moves = 0;
   for (const step of scenario.steps) {
     const p = step.at ? at(step) : null;
@@ -161,9 +161,17 @@ async function replay(page, scenario, {secondFinger = false, pen = false} = {}) 
         await finger.move(p.x, p.y);
         await other.end();
       }
+      if (rePress && ++moves === 4) {
+        resting = await page.touchscreen.touchStart(origin.x + 700, origin.y + 600);
+        await finger.end();
+        await settle(page);
+        finger = await page.touchscreen.touchStart(p.x, p.y);
+      }
     } else {
       await finger.end();
       finger = null;
+      if (resting)
+        await resting.end();
     }
     await settle(page);
   }
@@ -190,35 +198,26 @@ function compare(name, shotFile) {
   }
 }
 
-// The page's canvases refuse WebGL 2, and note each kind of context asked for.
-function withoutWebGL2(page) {
-  return page.evaluateOnNewDocument(() => {
-    const getContext = HTMLCanvasElement.prototype.getContext;
-    window.contextsAskedFor = [];
-    HTMLCanvasElement.prototype.getContext = function(kind, ...rest) {
-      window.contextsAskedFor.push(kind);
-      return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
-    };
-  });
+// A problem unless this browser really has no WebGL.
+async function webGLOff(page) {
+  const kinds = await page.evaluate(() => ['webgl', 'webgl2'].filter(
+      (kind) => document.createElement('canvas').getContext(kind) !== null));
+  return kinds.length ? `the browser still has ${kinds.join(' and ')}` : null;
 }
 
-// A problem unless the window asked for WebGL 2 and then drew with WebGL 1.
-async function askedForWebGL1(page) {
-  const asked = await page.evaluate(() => window.contextsAskedFor.join(' '));
-  return asked === 'webgl2 webgl' ? null : `the contexts asked for were "${asked}"`;
-}
-
-async function scenarioChecks(browser) {
+async function scenarioChecks(browser, only = null) {
   for (const scenario of reference.scenarios) {
-    const variants = [{label: scenario.name}];
-    if (scenario.name === 'touch-drag-p')
+    if (only && !only.scenarios.includes(scenario.name))
+      continue;
+    const variants = only ? [{label: scenario.name + only.suffix, check: only.check}]
+                          : [{label: scenario.name}];
+    if (!only && scenario.name === 'touch-drag-p') {
       variants.push({label: 'touch-drag-p-second-finger', secondFinger: true});
-    // DevTools can say that the pointer is a pen, as a Chromebook's stylus is.
-    if (scenario.name === 'mouse-drag-p' && engine === 'chromium') {
-      variants.push({label: 'pen-drag-p', pen: true});
-      // A browser without WebGL 2, as an older iPad is: the window is drawn with WebGL 1.
-      variants.push({label: 'webgl1-drag-p', prepare: withoutWebGL2, check: askedForWebGL1});
+      variants.push({label: 'touch-drag-p-re-press', rePress: true});
     }
+    // DevTools can say that the pointer is a pen, as a Chromebook's stylus is.
+    if (!only && scenario.name === 'mouse-drag-p' && engine === 'chromium')
+      variants.push({label: 'pen-drag-p', pen: true});
     for (const variant of variants) {
       let page;
       try {
@@ -250,7 +249,8 @@ async function ratioCheck(browser) {
       await page.setViewport({width, height: 768, deviceScaleFactor: ratio});
       await settle(page);
       const size = await page.evaluate(() => {
-        const canvas = document.querySelector('#window canvas');
+        // The window's canvas, inside the shadow root that Qt gives the screen.
+        const canvas = document.querySelector('#window > div').shadowRoot.querySelector('canvas');
         return [canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight];
       });
       if (size[0] !== size[2] * ratio || size[1] !== size[3] * ratio)
@@ -590,6 +590,14 @@ try {
   if (engine === 'chromium')
     await problemChecks(browser);
   await offlineCheck(browser);
+  // A device or a managed browser without WebGL draws the same window: the window is a
+  // 2D canvas.
+  if (engine === 'chromium') {
+    await browser.close();
+    browser = await launch(['--disable-3d-apis']);
+    await scenarioChecks(browser,
+                         {scenarios: ['initial', 'mouse-drag-p'], suffix: '-no-webgl', check: webGLOff});
+  }
 } catch (error) {
   report('start', String(error));
 } finally {

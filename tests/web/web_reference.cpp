@@ -79,8 +79,9 @@ public:
             QTest::mouseRelease(&canvas_, Qt::LeftButton, {}, local);
         } else if (step.type == QLatin1String("key")) {
             QWidget* focused = QApplication::focusWidget();
-            const Qt::Key key = step.key == QLatin1String("ArrowRight")
-                                    ? Qt::Key_Right
+            const Qt::Key key = step.key == QLatin1String("ArrowRight") ? Qt::Key_Right
+                                : step.key == QLatin1String("ArrowLeft")
+                                    ? Qt::Key_Left
                                     : Qt::Key(step.key[0].toUpper().unicode());
             QTest::keyClick(focused ? focused : &window_, key);
         }
@@ -161,6 +162,11 @@ int main(int argc, char* argv[])
         for (int i = 0; i < 10; ++i)
             keys.push_back({QStringLiteral("key"), {}, QStringLiteral("ArrowRight")});
 
+        // A turned back 103 degrees: central 203, inscribed 101.5, the widest read-out.
+        std::vector<Step> widest(keys.begin(), keys.begin() + 4);
+        for (int i = 0; i < 103; ++i)
+            widest.push_back({QStringLiteral("key"), {}, QStringLiteral("ArrowLeft")});
+
         // One stroke of the memo pen: a press, one move and the release, so that the
         // stroke is one segment however a browser groups its moves.
         const std::vector<Step> memoStroke = {
@@ -175,6 +181,7 @@ int main(int argc, char* argv[])
             {QStringLiteral("mouse-drag-p"), QStringLiteral("window"), false, dragP},
             {QStringLiteral("touch-drag-p"), QStringLiteral("window"), true, dragP},
             {QStringLiteral("keys-a-right"), QStringLiteral("window"), false, keys},
+            {QStringLiteral("keys-a-left-103"), QStringLiteral("window"), false, widest},
             {QStringLiteral("touch-memo"), QStringLiteral("canvas"), true, memoStroke},
             {QStringLiteral("round-trip-p"), QStringLiteral("canvas"), false, roundTrip},
         };

@@ -140,12 +140,25 @@ GATHER = '''
       : problems;
 '''
 
-# A finger put down, moved or lifted, as a browser reports it: touches and targetTouches
-# hold the fingers down after the event (a lifted one no longer), changedTouches the one
-# that changed; every finger is on the canvas.
+# A finger put down, moved or lifted, as Safari reports it: first as a pointer event, then
+# as a touch event, where touches and targetTouches hold the fingers down after the event
+# (a lifted one no longer) and changedTouches the one that changed; every finger is on the
+# canvas. The driver cannot make real touches here, and a made-up pointer is none that
+# the browser could capture: capturing it does nothing.
 TOUCH = '''
   const [type, id, at] = arguments;
-  const canvas = document.querySelector('#window canvas');
+  if (!window.webkitRunCapture) {
+    window.webkitRunCapture = true;
+    for (const name of ['setPointerCapture', 'releasePointerCapture']) {
+      const real = Element.prototype[name];
+      Element.prototype[name] = function(pointerId) {
+        if (pointerId < 100)
+          real.call(this, pointerId);
+      };
+    }
+  }
+  // The window's canvas, inside the shadow root that Qt gives the screen.
+  const canvas = document.querySelector('#window > div').shadowRoot.querySelector('canvas');
   const fingers = window.webkitRunFingers || (window.webkitRunFingers = new Map());
   if (type !== 'touchend')
     fingers.set(id, at);
@@ -156,6 +169,18 @@ TOUCH = '''
     fingers.delete(id);
   const down = [...fingers].map(([finger, at]) => finger === id ? changed : touch(finger, at));
   const list = (touches) => document.createTouchList(...touches);
+  const [x, y] = [changed.clientX, changed.clientY];
+  const primary = window.webkitRunPrimary === undefined || window.webkitRunPrimary === id;
+  if (type === 'touchstart' && window.webkitRunPrimary === undefined)
+    window.webkitRunPrimary = id;
+  if (type === 'touchend' && window.webkitRunPrimary === id)
+    window.webkitRunPrimary = undefined;
+  canvas.dispatchEvent(new PointerEvent(
+      {touchstart: 'pointerdown', touchmove: 'pointermove', touchend: 'pointerup'}[type], {
+        bubbles: true, cancelable: true, composed: true, view: window, pointerId: 100 + id,
+        pointerType: 'touch', isPrimary: primary, clientX: x, clientY: y,
+        screenX: x + screenX, screenY: y + screenY, width: 1, height: 1, pressure: 0.5,
+        button: type === 'touchmove' ? -1 : 0, buttons: type === 'touchend' ? 0 : 1}));
   canvas.dispatchEvent(new TouchEvent(type, {
     bubbles: true, cancelable: true, composed: true, view: window,
     touches: list(down), targetTouches: list(down), changedTouches: list([changed])}));
@@ -287,11 +312,14 @@ def touch(driver, kind, finger, at=None):
     driver.execute_script(TOUCH, kind, finger, at)
 
 
-# Replays a scenario's steps, with the mouse or with one finger; second_finger puts a
-# second finger down and lifts it in the middle of the drag.
-def replay(driver, scenario, second_finger=False):
+# Replays a scenario's steps, with the mouse or with one finger. The variant 'second
+# finger' puts a second finger down and lifts it in the middle of the drag; 're-press' rests
+# a second finger there, lifts the dragging one and presses it again where it was, to drag
+# on.
+def replay(driver, scenario, variant=None):
     origin = window_box(driver)
     moves = 0
+    finger = 1
     for step in scenario['steps']:
         at = [origin['x'] + step['at'][0], origin['y'] + step['at'][1]] if 'at' in step else None
         kind = step['type']
@@ -302,18 +330,27 @@ def replay(driver, scenario, second_finger=False):
         elif not scenario['touch']:
             mouse(driver, at, kind)
         elif kind == 'press':
-            touch(driver, 'touchstart', 1, at)
+            finger = 1
+            touch(driver, 'touchstart', finger, at)
         elif kind == 'move':
-            touch(driver, 'touchmove', 1, at)
+            touch(driver, 'touchmove', finger, at)
             moves += 1
-            if second_finger and moves == 4:
+            if variant == 'second finger' and moves == 4:
                 # Another finger on the canvas, far from every point, held for a move and lifted.
                 touch(driver, 'touchstart', 2, [origin['x'] + 700, origin['y'] + 600])
                 touch(driver, 'touchmove', 2, [origin['x'] + 720, origin['y'] + 620])
                 touch(driver, 'touchmove', 1, at)
                 touch(driver, 'touchend', 2)
+            if variant == 're-press' and moves == 4:
+                touch(driver, 'touchstart', 2, [origin['x'] + 700, origin['y'] + 600])
+                touch(driver, 'touchend', 1)
+                settle(driver)
+                touch(driver, 'touchstart', 3, at)
+                finger = 3
         else:
-            touch(driver, 'touchend', 1)
+            touch(driver, 'touchend', finger)
+            if variant == 're-press':
+                touch(driver, 'touchend', 2)
         settle(driver)
     settle(driver)
 
@@ -342,13 +379,14 @@ def compare(name, shot_file):
 
 def scenario_checks(driver):
     for scenario in reference['scenarios']:
-        variants = [(scenario['name'], False)]
+        variants = [(scenario['name'], None)]
         if scenario['name'] == 'touch-drag-p':
-            variants.append(('touch-drag-p-second-finger', True))
-        for label, second_finger in variants:
+            variants.append(('touch-drag-p-second-finger', 'second finger'))
+            variants.append(('touch-drag-p-re-press', 're-press'))
+        for label, variant in variants:
             try:
                 with page(driver):
-                    replay(driver, scenario, second_finger)
+                    replay(driver, scenario, variant)
                     file = os.path.join(out_dir, f'{ENGINE}-{label}.png')
                     shoot(driver, scenario, file)
                 report(label, compare(scenario['name'], file))
