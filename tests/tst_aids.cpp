@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cmath>
+
 namespace
 {
 
@@ -162,17 +164,56 @@ private slots:
         QVERIFY(c.Label6[1]->isVisible());
     }
 
+    // Ticking a read-out box paints the marks again over the canvas as it stands: where a
+    // memo stroke crosses a mark, the mark's white edges are drawn over it, and so is its
+    // fill where the stroke lies on the fill's seed; every other pixel stays.
+    void tickingAReadoutPaintsWithoutClearing_data()
+    {
+        QTest::addColumn<int>("box");          // Check2(box)
+        QTest::addColumn<QPolygonF>("stroke"); // a thin green memo stroke
+        QTest::addColumn<QPoint>("mark");      // the centre of the mark it crosses
+        QTest::addColumn<QPoint>("repainted"); // a pixel of the stroke the tick paints over
+        QTest::addColumn<int>("colour");       // in this colour
+        const QPoint none(-1000, -1000);
+        QTest::newRow("a stroke away from the marks")
+            << 1 << QPolygonF({{30, 590}, {300, 590}}) << none << none << int(White);
+        QTest::newRow("a stroke across the edge of the mark at O")
+            << 1 << QPolygonF({{425, 340}, {425, 420}}) << QPoint(425, 325) << QPoint(425, 355)
+            << int(White);
+        QTest::newRow("a stroke over the seed of the mark at P, the other box")
+            << 0 << QPolygonF({{343, 100}, {343, 170}}) << QPoint(340, 90) << QPoint(343, 110)
+            << int(Red);
+    }
     void tickingAReadoutPaintsWithoutClearing()
     {
+        QFETCH(int, box);
+        QFETCH(QPolygonF, stroke);
+        QFETCH(QPoint, mark);
+        QFETCH(QPoint, repainted);
+        QFETCH(int, colour);
         Form1 form;
-        Raster& raster = form.controls().gamen->raster();
-        raster.setDrawWidth(4);
-        raster.line(20, 610, 300, 610, Green);
+        Controls& c = form.controls();
+        Raster& raster = c.gamen->raster();
+        c.Command3->click();
+        c.Option1[1]->click();
+        memoStroke(form, {stroke.begin(), stroke.end()});
         const QImage before = raster.image().copy();
-        form.controls().Check2[1]->setChecked(true);
-        QCOMPARE(raster.image(), before); // an unchanged figure: the picture stays
-        form.controls().Check2[1]->setChecked(false);
-        QCOMPARE(raster.image(), before);
+        c.Check2[box]->setChecked(true);
+        const QImage after = raster.image().copy();
+        if (before.rect().contains(repainted)) {
+            QCOMPARE(before.pixel(repainted), paletteRgb(Green));
+            QCOMPARE(after.pixel(repainted), paletteRgb(colour));
+        }
+        // Beyond the mark's circle of radius 30 nothing changed.
+        int changed = 0;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                changed += std::hypot(x - mark.x(), y - mark.y()) > 32 &&
+                           after.pixel(x, y) != before.pixel(x, y);
+        QVERIFY2(changed == 0,
+                 qPrintable(QStringLiteral("%1 pixels changed away from the mark").arg(changed)));
+        c.Check2[box]->setChecked(false);
+        QCOMPARE(raster.image(), after); // unticking paints nothing
     }
 
     void arcBandBoxClearsAndRepaints()

@@ -18,6 +18,8 @@ namespace
 {
 
 const QString queue = QStringLiteral("test-pdf");
+// A queue that a row makes, whose device cannot be opened.
+const QString brokenQueue = QStringLiteral("test-broken");
 
 bool admin(const QString& program, const QStringList& arguments)
 {
@@ -27,17 +29,29 @@ bool admin(const QString& program, const QStringList& arguments)
            process.exitCode() == 0;
 }
 
-// Back to a queue that takes jobs and prints them.
+// A command for the print server: the program, then its arguments.
+bool admin(const QStringList& command)
+{
+    return admin(command.front(), command.mid(1));
+}
+
+// Back to a queue that takes jobs and prints them, and to no other queue.
 bool ready()
 {
+    admin(QStringLiteral("lpadmin"), {QStringLiteral("-x"), brokenQueue});
     return admin(QStringLiteral("cupsaccept"), {queue}) &&
-           admin(QStringLiteral("cupsenable"), {queue});
+           admin(QStringLiteral("cupsenable"), {queue}) &&
+           admin(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-R"),
+                                             QStringLiteral("job-hold-until-default")}) &&
+           admin(QStringLiteral("cancel"), {QStringLiteral("-a"), queue});
 }
 
 // The fate of a job submitted to cups, once it is known; ticks counts the turns of a
-// timer of the event loop until then.
+// timer of the event loop until then. What the server does to the job meanwhile, a
+// command, runs once the queue has read the job for a while.
 std::optional<PrintQueue::Result> fateOf(CupsPrintQueue& cups, const QString& destination,
-                                         const QString& pdf, const QString& title, int& ticks)
+                                         const QString& pdf, const QString& title, int& ticks,
+                                         const QStringList& meanwhile = {})
 {
     QSignalSpy fate(&cups, &PrintQueue::fateKnown);
     QTimer tick;
@@ -46,7 +60,12 @@ std::optional<PrintQueue::Result> fateOf(CupsPrintQueue& cups, const QString& de
     tick.start(20);
     cups.submit(destination, pdf, title, 1);
     // Never told inside submit(): the caller goes on first.
-    if (!fate.isEmpty() || !fate.wait(40000))
+    if (!fate.isEmpty())
+        return std::nullopt;
+    bool done = meanwhile.isEmpty();
+    if (!done)
+        QTimer::singleShot(300, &cups, [&] { done = admin(meanwhile); });
+    if (!fate.wait(40000) || !done)
         return std::nullopt;
     return fate.front().front().value<PrintQueue::Result>();
 }
@@ -81,37 +100,61 @@ private slots:
     {
         using F = PrintQueue::Fate;
         QTest::addColumn<QString>("destination");
-        QTest::addColumn<QString>("setUp"); // a command for the queue first, or nothing
+        QTest::addColumn<QStringList>("setUp");     // a command for the server first, or none
+        QTest::addColumn<QStringList>("meanwhile"); // one once the job is taken, or none
         QTest::addColumn<QString>("title");
         QTest::addColumn<PrintQueue::Fate>("fate");
         QTest::addColumn<QStringList>("said");
         const QString title = QStringLiteral("円周角の定理　Taro");
+        const QString reason = QStringLiteral("Out of paper");
         QTest::newRow("queue takes the job")
-            << queue << QString() << title << F::Accepted << QStringList();
+            << queue << QStringList() << QStringList() << title << F::Accepted << QStringList();
         QTest::newRow("title longer than a name may be")
-            << queue << QString() << QString(300, QChar(0x3042)) << F::Accepted << QStringList();
+            << queue << QStringList() << QStringList() << QString(300, QChar(0x3042)) << F::Accepted
+            << QStringList();
         QTest::newRow("queue refuses jobs")
-            << queue << QStringLiteral("cupsreject") << title << F::Refused
-            << QStringList{QStringLiteral("not accepting jobs"), QStringLiteral("Out of paper")};
-        QTest::newRow("queue stopped") << queue << QStringLiteral("cupsdisable") << title
-                                       << F::Stopped << QStringList{QStringLiteral("Out of paper")};
+            << queue
+            << QStringList{QStringLiteral("cupsreject"), QStringLiteral("-r"), reason, queue}
+            << QStringList() << title << F::Refused
+            << QStringList{QStringLiteral("not accepting jobs"), reason};
+        QTest::newRow("queue stopped")
+            << queue
+            << QStringList{QStringLiteral("cupsdisable"), QStringLiteral("-r"), reason, queue}
+            << QStringList() << title << F::Stopped << QStringList{reason};
         QTest::newRow("no such queue")
-            << QStringLiteral("missing-queue") << QString() << title << F::Refused
-            << QStringList{QStringLiteral("does not exist")};
+            << QStringLiteral("missing-queue") << QStringList() << QStringList() << title
+            << F::Refused << QStringList{QStringLiteral("does not exist")};
+        // Held, so that it is still there to be cancelled; the server says only the state
+        // it left the job in.
+        const QStringList holdJobs{QStringLiteral("lpadmin"), QStringLiteral("-p"), queue,
+                                   QStringLiteral("-o"),
+                                   QStringLiteral("job-hold-until-default=indefinite")};
+        QTest::newRow("job cancelled at the server")
+            << queue << holdJobs
+            << QStringList{QStringLiteral("cancel"), QStringLiteral("-a"), queue} << title
+            << F::Aborted << QStringList{QStringLiteral("processing-to-stop-point")};
+        // The server's error policy aborts a job whose device fails.
+        const QStringList brokenDevice{
+            QStringLiteral("lpadmin"), QStringLiteral("-p"), brokenQueue,
+            QStringLiteral("-E"),      QStringLiteral("-v"), QStringLiteral("parallel:/")};
+        QTest::newRow("job aborted at the server")
+            << brokenQueue << brokenDevice << QStringList() << title << F::Aborted
+            << QStringList{QStringLiteral("Unable to open")};
     }
     void fateOfAJob()
     {
         QFETCH(QString, destination);
-        QFETCH(QString, setUp);
+        QFETCH(QStringList, setUp);
+        QFETCH(QStringList, meanwhile);
         QFETCH(QString, title);
         QFETCH(PrintQueue::Fate, fate);
         QFETCH(QStringList, said);
         if (!setUp.isEmpty())
-            QVERIFY(admin(setUp, {QStringLiteral("-r"), QStringLiteral("Out of paper"), queue}));
+            QVERIFY(admin(setUp));
         CupsPrintQueue cups(std::chrono::seconds(30));
         int ticks = 0;
         const std::optional<PrintQueue::Result> result =
-            fateOf(cups, destination, pdf_, title, ticks);
+            fateOf(cups, destination, pdf_, title, ticks, meanwhile);
         QVERIFY(result);
         QCOMPARE(result->fate, fate);
         for (const QString& words : said)

@@ -110,14 +110,19 @@ private slots:
         QTest::addColumn<int>("color");
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("eraser");
-        QTest::newRow("thin red") << 0 << int(Red) << 3 << false;
-        QTest::newRow("thin green") << 1 << int(Green) << 3 << false;
-        QTest::newRow("thin blue") << 2 << int(Blue) << 3 << false;
-        QTest::newRow("thin eraser") << 3 << int(White) << 15 << true;
-        QTest::newRow("thick red") << 4 << int(Red) << 6 << false;
-        QTest::newRow("thick green") << 5 << int(Green) << 6 << false;
-        QTest::newRow("thick blue") << 6 << int(Blue) << 6 << false;
-        QTest::newRow("thick eraser") << 7 << int(White) << 20 << true;
+        QTest::addColumn<int>("after"); // the pen chosen before it, or -1
+        QTest::newRow("thin red") << 0 << int(Red) << 3 << false << -1;
+        QTest::newRow("thin green") << 1 << int(Green) << 3 << false << -1;
+        QTest::newRow("thin blue") << 2 << int(Blue) << 3 << false << -1;
+        QTest::newRow("thin eraser") << 3 << int(White) << 15 << true << -1;
+        QTest::newRow("thick red") << 4 << int(Red) << 6 << false << -1;
+        QTest::newRow("thick green") << 5 << int(Green) << 6 << false << -1;
+        QTest::newRow("thick blue") << 6 << int(Blue) << 6 << false << -1;
+        QTest::newRow("thick eraser") << 7 << int(White) << 20 << true << -1;
+        // The eraser's cursor goes with the eraser, and comes with the other one.
+        QTest::newRow("thin red after the thin eraser") << 0 << int(Red) << 3 << false << 3;
+        QTest::newRow("thick green after the thick eraser") << 5 << int(Green) << 6 << false << 7;
+        QTest::newRow("thick eraser after the thin one") << 7 << int(White) << 20 << true << 3;
     }
     void penPaintsItsColourAndWidth()
     {
@@ -125,6 +130,7 @@ private slots:
         QFETCH(int, color);
         QFETCH(int, width);
         QFETCH(bool, eraser);
+        QFETCH(int, after);
         Form1 form;
         Controls& c = form.controls();
         FigureState& s = form.state();
@@ -132,6 +138,8 @@ private slots:
         Raster& raster = c.gamen->raster();
         blacken(raster);
         QTest::mouseClick(c.Command3, Qt::LeftButton);
+        if (after >= 0)
+            c.Option1[after]->click();
         c.Option1[index]->click();
         QCOMPARE(s.memoColor, Integer(color));
         QCOMPARE(raster.drawWidth(), width);

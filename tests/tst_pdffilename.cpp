@@ -3,8 +3,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <ctime>
 
 class tst_pdffilename : public QObject
 {
@@ -31,6 +35,42 @@ private slots:
         QFETCH(QDateTime, when);
         QFETCH(QString, name);
         QCOMPARE(pdfFileName(when), name);
+    }
+
+    // The name offered holds the learner's own clock, wherever the machine stands.
+    void suggestedNameIsInLocalTime_data()
+    {
+        QTest::addColumn<QByteArray>("zone"); // TZ
+        QTest::addColumn<int>("offset");      // its seconds ahead of UTC, all year round
+        QTest::newRow("Japan") << QByteArray("Asia/Tokyo") << 9 * 3600;
+        QTest::newRow("India, half an hour in") << QByteArray("Asia/Kolkata") << 19800;
+        QTest::newRow("west of UTC") << QByteArray("Pacific/Honolulu") << -10 * 3600;
+    }
+    void suggestedNameIsInLocalTime()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("Windows takes the local time from the system's zone, not from TZ");
+#else
+        QFETCH(QByteArray, zone);
+        QFETCH(int, offset);
+        const QByteArray was = qgetenv("TZ");
+        const bool wasSet = qEnvironmentVariableIsSet("TZ");
+        const auto restore = qScopeGuard([&] {
+            if (wasSet)
+                qputenv("TZ", was);
+            else
+                qunsetenv("TZ");
+            tzset();
+        });
+        qputenv("TZ", zone);
+        tzset();
+        QCOMPARE(QDateTime::currentDateTime().offsetFromUtc(), offset);
+        const QDateTime before = QDateTime::currentDateTimeUtc().toOffsetFromUtc(offset);
+        const QString name = QFileInfo(suggestedPdfPath()).fileName();
+        const QDateTime after = QDateTime::currentDateTimeUtc().toOffsetFromUtc(offset);
+        QVERIFY2(name == pdfFileName(before) || name == pdfFileName(after),
+                 qPrintable(QStringLiteral("%1 for %2").arg(name, before.toString(Qt::ISODate))));
+#endif
     }
 
     void folderIsTheDocumentsWhereThereAreAny_data()

@@ -228,6 +228,17 @@ QtWindowPrinter::Destination pdfFile(const QString& path)
     };
 }
 
+// The printer named name, by Qt's own print path; not chosen where there is no such
+// printer.
+QtWindowPrinter::Destination toPrinter(const QString& name)
+{
+    return [name](QPrinter& printer, const QtWindowPrinter::Chosen& chosen) {
+        printer.setPrinterName(name);
+        chosen(printer.outputFormat() == QPrinter::NativeFormat && printer.printerName() == name,
+               {});
+    };
+}
+
 // The queue named queue, chosen at once.
 QtWindowPrinter::Destination toQueue(const QString& queue, int copies = 1)
 {
@@ -334,6 +345,20 @@ private slots:
             QFontMetrics(f.form.objects().Label7->font()).horizontalAdvance(prefix);
         const QRect name = label.adjusted(nameLeft, 0, 0, 0);
         QVERIFY2(darkPixels(page, name) > 20, "the name is legible on the page");
+        // Black on white: the line's white ground is most of it, and its ink is black.
+        int ground = 0, ink = 0;
+        for (int y = label.top(); y <= label.bottom(); ++y) {
+            for (int x = label.left(); x <= label.right(); ++x) {
+                ground += page.pixel(x, y) == qRgb(255, 255, 255);
+                ink += page.pixel(x, y) == qRgb(0, 0, 0);
+            }
+        }
+        const int area = label.width() * label.height();
+        QVERIFY2(ground > area / 2, qPrintable(QStringLiteral("%1 of %2 pixels of the name line "
+                                                              "are white")
+                                                   .arg(ground)
+                                                   .arg(area)));
+        QVERIFY2(ink > 20, qPrintable(QStringLiteral("%1 pixels of the name are black").arg(ink)));
         QCOMPARE(darkPixels(screen, label), 0); // white on white on the screen
         // Everywhere else the page is the screen.
         QImage pageElsewhere = page;
@@ -873,28 +898,51 @@ private slots:
 
     void printerFailuresEndCleanly_data()
     {
+        using O = WindowPrinter::Outcome;
         QTest::addColumn<int>("destination");
         QTest::addColumn<WindowPrinter::Outcome>("outcome");
-        QTest::newRow("user cancels the print dialog") << 0 << WindowPrinter::Outcome::Cancelled;
-        QTest::newRow("file cannot be written") << 1 << WindowPrinter::Outcome::Failed;
-        QTest::newRow("no printer and no file") << 2 << WindowPrinter::Outcome::Failed;
+        // The next document goes to a printer by Qt's own path, else to a PDF file, which
+        // is written by a path of its own that would hide a failure left behind.
+        QTest::addColumn<bool>("nextToAPrinter");
+        QTest::newRow("user cancels the print dialog") << 0 << O::Cancelled << false;
+        QTest::newRow("file cannot be written") << 1 << O::Failed << false;
+        QTest::newRow("no printer and no file") << 2 << O::Failed << false;
+        QTest::newRow("file cannot be written, then a printer") << 1 << O::Failed << true;
+        QTest::newRow("no printer and no file, then a printer") << 2 << O::Failed << true;
     }
     void printerFailuresEndCleanly()
     {
         QFETCH(int, destination);
         QFETCH(WindowPrinter::Outcome, outcome);
+        QFETCH(bool, nextToAPrinter);
+        // A printer that may print a page: e2e/print_test.sh names its private server's.
+        const QString testPrinter = qEnvironmentVariable("INSCRIBED_TEST_PRINTER");
+        if (nextToAPrinter && testPrinter.isEmpty())
+            QSKIP("no INSCRIBED_TEST_PRINTER: e2e/print_test.sh runs this row against its "
+                  "private print server");
         QTemporaryDir dir;
         const QtWindowPrinter::Destination destinations[] = {
             [](QPrinter&, const QtWindowPrinter::Chosen& chosen) { chosen(false, {}); },
             pdfFile(dir.filePath(QStringLiteral("missing/page.pdf"))),
-            // What QPrinter falls back to when the system has no printer.
+            // What QPrinter falls back to when the system has no printer. In this order:
+            // an empty file name chooses the default printer where there is one.
             [](QPrinter& printer, const QtWindowPrinter::Chosen& chosen) {
-                printer.setOutputFormat(QPrinter::PdfFormat);
                 printer.setOutputFileName(QString());
+                printer.setOutputFormat(QPrinter::PdfFormat);
                 chosen(true, {});
             },
         };
-        QtWindowPrinter printer(destinations[destination]);
+        const QtWindowPrinter::Destination next =
+            nextToAPrinter ? toPrinter(testPrinter)
+                           : pdfFile(dir.filePath(QStringLiteral("again.pdf")));
+        int documents = 0;
+        // No queue of the print server: Qt's own path, as on Windows and in a build
+        // without libcups.
+        QtWindowPrinter printer(
+            [&](QPrinter& to, const QtWindowPrinter::Chosen& chosen) {
+                (documents++ == 0 ? destinations[destination] : next)(to, chosen);
+            },
+            nullptr);
         QSignalSpy chosen(&printer, &WindowPrinter::destinationChosen);
         QSignalSpy ended(&printer, &WindowPrinter::documentEnded);
         printer.chooseDestination(QStringLiteral("t"));
@@ -905,11 +953,10 @@ private slots:
         printer.endDocument();
         QCOMPARE(ended.size(), 1);
         QCOMPARE(ended.front().front().value<WindowPrinter::Result>().outcome, outcome);
-        // The next document starts afresh.
-        QtWindowPrinter again(pdfFile(dir.filePath(QStringLiteral("again.pdf"))));
-        const std::optional<WindowPrinter::Result> next = printOneDocument(again, QSize(10, 10));
-        QVERIFY(next);
-        QCOMPARE(next->outcome, WindowPrinter::Outcome::Sent);
+        // The next document, on the same printer, starts afresh.
+        const std::optional<WindowPrinter::Result> again = printOneDocument(printer, QSize(10, 10));
+        QVERIFY2(again, "the next document's destination is chosen");
+        QCOMPARE(again->outcome, WindowPrinter::Outcome::Sent);
     }
 
     void pdfFileFromTheSaveDialog_data()

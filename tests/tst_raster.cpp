@@ -1,10 +1,12 @@
 #include "Canvas.h"
+#include "CanvasFrame.h"
 #include "PaintedArea.h"
 #include "Palette.h"
 #include "Raster.h"
 
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -470,6 +472,61 @@ private slots:
         QCOMPARE(move.last().at(2).toFloat(), 700.0f);
         QCOMPARE(up.count(), 1);
         QCOMPARE(up.at(0).at(0).toInt(), int(Canvas::RightButton));
+    }
+
+    // An exposure between two repaint requests shows changes not reported yet. Undone
+    // before the next request, they leave that request nothing changed to find, yet the
+    // exposed pixels must be painted again: the screen keeps no picture of what is gone.
+    void exposureOfAnUndoneChangeIsRepainted_data()
+    {
+        QTest::addColumn<bool>("image");  // a line painted into the image, then a clear
+        QTest::addColumn<bool>("object"); // a line object moved, then moved back
+        QTest::newRow("the image alone") << true << false;
+        QTest::newRow("an object alone") << false << true;
+        QTest::newRow("both") << true << true;
+    }
+    void exposureOfAnUndoneChangeIsRepainted()
+    {
+        QFETCH(bool, image);
+        QFETCH(bool, object);
+        Canvas canvas;
+        LineObject* line = canvas.addObject(LineObject(600, 100, 600, 500, Qt::black, 3));
+        canvas.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+        waitForCanvasRepaint(canvas);
+        const auto onScreen = [&] {
+            return canvas.screen()
+                ->grabWindow(canvas.winId())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage before = onScreen();
+        if (image) {
+            canvas.raster().setDrawWidth(9);
+            canvas.raster().line(100, 300, 400, 300, Red);
+        }
+        if (object) {
+            line->setX1(700);
+            line->setX2(700);
+        }
+        QVERIFY(canvas.repaintPending());
+        canvas.repaint(); // as the window system asks, for a window uncovered
+        QVERIFY2(onScreen() != before, "the exposure shows the changes");
+        if (image)
+            canvas.raster().clear();
+        if (object) {
+            line->setX1(600);
+            line->setX2(600);
+        }
+        waitForCanvasRepaint(canvas);
+        const QImage after = onScreen();
+        QCOMPARE(after.size(), before.size());
+        int stale = 0;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                stale += after.pixel(x, y) != before.pixel(x, y);
+        QVERIFY2(stale == 0,
+                 qPrintable(QStringLiteral("%1 pixels still show what was undone").arg(stale)));
     }
 
     // The canvas, whole or in part, looks exactly as if the image and each object were

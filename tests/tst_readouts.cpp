@@ -1,16 +1,21 @@
 #include "AngleMarks.h"
 #include "AngleReadouts.h"
 #include "Canvas.h"
+#include "FigureDrag.h"
 #include "Form1.h"
 #include "Geometry.h"
+#include "MemoPen.h"
+#include "PointerRouting.h"
 #include "Raster.h"
 #include "Readouts.h"
+#include "StraightLines.h"
 #include "WindowOps.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <QTest>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -303,6 +308,61 @@ private slots:
                 QVERIFY2(writes.isEmpty(), "written before the outer step ended");
         }
         QCOMPARE(writes, QStringList({"0=" + central, "1=" + inscribed}));
+    }
+
+    // The same through a real drag: mouse events on the shown canvas, through the pointer
+    // routing to the drag, with the read-outs recorded. Each step writes what changed, once.
+    void aDragStepWritesEachReadoutOnce_data()
+    {
+        QTest::addColumn<QList<double>>("path"); // P's angles after the press on P at 110
+        QTest::addColumn<QStringList>("writes");
+        QTest::newRow("P outside the arc") << QList<double>{120, 135, 150} << QStringList();
+        QTest::newRow("P onto the arc from A to B and along it")
+            << QList<double>{240, 255, 270, 285, 300} << QStringList({"0=260", "1=130"});
+        QTest::newRow("P onto the arc and off again")
+            << QList<double>{250, 280, 160} << QStringList({"0=260", "1=130", "0=100", "1=50"});
+    }
+    void aDragStepWritesEachReadoutOnce()
+    {
+        QFETCH(QList<double>, path);
+        QFETCH(QStringList, writes);
+        Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        Canvas* canvas = form.controls().gamen;
+        FigureState& s = form.state();
+        Raster& raster = canvas->raster();
+        RecordingWindow window;
+        AngleReadouts readouts({s, window});
+        AngleMarks marks({s, raster, readouts, window});
+        FigureDrag drag({s, window, form.objects(), raster, readouts, marks, form.layout()});
+        PointerRouting routing(
+            {s, raster, form.objects().Shape1, marks, drag, form.memoPen(), form.straightLines()});
+        // The canvas's pointer events go to this routing alone, while it lives.
+        QObject wiring;
+        QObject::disconnect(canvas, &Canvas::pointerDown, &form, nullptr);
+        QObject::disconnect(canvas, &Canvas::pointerMove, &form, nullptr);
+        QObject::disconnect(canvas, &Canvas::pointerUp, &form, nullptr);
+        QObject::connect(canvas, &Canvas::pointerDown, &wiring,
+                         [&](int button, float x, float y) { routing.pointerDown(button, x, y); });
+        QObject::connect(canvas, &Canvas::pointerMove, &wiring,
+                         [&](int, float x, float y) { routing.pointerMove(x, y); });
+        QObject::connect(canvas, &Canvas::pointerUp, &wiring,
+                         [&](int, float x, float y) { routing.pointerUp(x, y); });
+        readouts.showAngles(); // what the window's read-outs show at the start
+        QCOMPARE(window.writes, QStringList({"0=100", "1=50"}));
+        window.writes.clear();
+        const auto at = [&](double angle) {
+            const Point p = pointAt(s, angle, 200);
+            return QPoint(int(std::lround(p.x)), int(std::lround(p.y)));
+        };
+        QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(int(s.px), int(s.py)));
+        QCOMPARE(int(s.dragTarget), int(DragP));
+        for (const double angle : path)
+            QTest::mouseMove(canvas, at(angle));
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, at(path.back()));
+        QCOMPARE(int(s.dragTarget), int(DragNothing));
+        QCOMPARE(window.writes, writes);
     }
 
     // Outside a step a fill is written at once, unless the labels already show it.

@@ -2,16 +2,19 @@
 # Printing through a private CUPS server with a PDF queue, from the built program under a
 # private X server: the page's text and canvas, the job's title, a queue that refuses the
 # job, and a print dialog that is cancelled; 印刷 while a page's fate is awaited.
-# Usage: print_test.sh PATH/TO/inscribed-angle [PATH/TO/tst_cupsqueue]
-# With the second argument, that test of the libcups queue runs against the same server.
+# Usage: print_test.sh PATH/TO/inscribed-angle PATH/TO/tst_print [PATH/TO/tst_cupsqueue]
+# tst_print's rows that print by Qt's own path run against the same server, and so does
+# tst_cupsqueue, the test of the libcups queue, where it is given.
 # Exits 0 when every check passed, 1 when one failed, 77 when skipped (as root only, and
 # with the tools installed; on CI a missing tool fails).
 set -uo pipefail
 here=$(dirname "$(readlink -f "$0")")
 source "$here/lib.sh"
 
-program=${1:?usage: print_test.sh PATH/TO/inscribed-angle [PATH/TO/tst_cupsqueue]}
-queueTest=${2:-}
+usage="usage: print_test.sh PATH/TO/inscribed-angle PATH/TO/tst_print [PATH/TO/tst_cupsqueue]"
+program=${1:?$usage}
+printTest=${2:?$usage}
+queueTest=${3:-}
 white="255 255 255" red="255 0 0"
 
 e2e_begin print 120
@@ -237,6 +240,13 @@ if e2e_wait_dialog '^印刷$'; then
 fi
 lpadmin -p test-pdf -R job-hold-until-default
 cancel -a test-pdf
+
+# --- Qt's own print path: Windows's, and a build without libcups ---------------------------
+
+# The printer rows of the tests, which no machine's own printer is used for.
+e2e_check "tst_print's rows for Qt's own print path pass against the private server" \
+  env QT_QPA_PLATFORM=offscreen INSCRIBED_TEST_PRINTER=test-pdf "$printTest" \
+  printerFailuresEndCleanly
 
 # --- the libcups queue on its own ---------------------------------------------------------
 
