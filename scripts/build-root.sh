@@ -89,7 +89,18 @@ build_root_exec() {
   local sudo=()
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   local home=/var/tmp/home-${user%%:*}
-  "${sudo[@]}" unshare --mount --propagation private bash -c '
+  # Where / is no mount point of its own (the machine is itself a chroot), its propagation
+  # cannot be changed; the mounts below stay in the namespace all the same where no mount
+  # is shared with another namespace.
+  local propagation=private
+  if ! "${sudo[@]}" unshare --mount --propagation private true 2>/dev/null; then
+    if grep -q ' shared:' /proc/self/mountinfo; then
+      echo "FAIL - no mount namespace of its own can be made for the Debian root" >&2
+      return 1
+    fi
+    propagation=unchanged
+  fi
+  "${sudo[@]}" unshare --mount --propagation "$propagation" bash -c '
     set -e
     rootfs=$1 user=$2 home=$3 workdir=$4 cache_home=$5
     shift 5
