@@ -265,9 +265,12 @@ async function ratioCheck(browser) {
   }
 }
 
-// The whole window on the screen, scaled evenly where the screen is smaller.
+// The whole window on the screen, scaled evenly where the screen is smaller, centred in the
+// room left of the full-screen button's strip and clear of that button. An iPad on its
+// side (1024 x 700) is the size where the strip's width decides the scale.
+const toolbarWidth = 48;
 async function fitChecks(browser) {
-  for (const [width, height] of [[1366, 650], [1180, 740], [1920, 1080]]) {
+  for (const [width, height] of [[1366, 650], [1180, 740], [1920, 1080], [1024, 700]]) {
     const name = `fits-${width}x${height}`;
     let page;
     try {
@@ -275,6 +278,11 @@ async function fitChecks(browser) {
       const box = await windowBox(page);
       const scroll = await page.evaluate(() => [document.documentElement.scrollWidth,
         document.documentElement.scrollHeight]);
+      const button = await page.evaluate(() => {
+        const shown = document.getElementById('fullscreen');
+        const r = shown.getBoundingClientRect();
+        return shown.hidden ? null : {x: r.x, y: r.y, width: r.width, height: r.height};
+      });
       const ratio = box.width / 1014;
       const problems = [];
       if (box.x < 0 || box.y < 0 || box.x + box.width > width + 0.5 ||
@@ -284,8 +292,14 @@ async function fitChecks(browser) {
         problems.push(`scaled unevenly: ${ratio} and ${box.height / 700}`);
       if (scroll[0] > width || scroll[1] > height)
         problems.push(`the page scrolls: ${scroll}`);
-      if (height >= 700 + 8 && width >= 1014 + 48 && ratio !== 1)
+      if (height >= 700 + 8 && width >= 1014 + toolbarWidth && ratio !== 1)
         problems.push(`scaled to ${ratio} where it fits`);
+      if (Math.abs(box.x - (width - toolbarWidth - box.width) / 2) > 1 ||
+          Math.abs(box.y - (height - box.height) / 2) > 1)
+        problems.push(`not centred: at ${box.x}, ${box.y}, ${box.width} x ${box.height}`);
+      if (button && box.x < button.x + button.width && button.x < box.x + box.width &&
+          box.y < button.y + button.height && button.y < box.y + box.height)
+        problems.push(`the 全画面 button at ${button.x}, ${button.y} covers the window`);
       report(name, problems.join('; '));
     } catch (error) {
       report(name, String(error));

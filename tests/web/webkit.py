@@ -356,15 +356,25 @@ def scenario_checks(driver):
                 report(label, describe(error))
 
 
-# The whole window on the screen, scaled evenly where the screen is smaller.
+# The whole window on the screen, scaled evenly where the screen is smaller, centred in the
+# room left of the full-screen button's strip and clear of that button. An iPad on its
+# side (1024 x 700) is the size where the strip's width decides the scale.
+TOOLBAR_WIDTH = 48
+
+
 def fit_checks(driver):
-    for width, height in [(1366, 650), (1180, 740), (1920, 1080)]:
+    for width, height in [(1366, 650), (1180, 740), (1920, 1080), (1024, 700)]:
         name = f'fits-{width}x{height}'
         try:
             with page(driver, width, height):
                 box = window_box(driver)
                 scroll = driver.execute_script('return [document.documentElement.scrollWidth, '
                                                'document.documentElement.scrollHeight]')
+                button = driver.execute_script('''
+                  const shown = document.getElementById('fullscreen');
+                  const r = shown.getBoundingClientRect();
+                  return shown.hidden ? null
+                                      : {x: r.x, y: r.y, width: r.width, height: r.height};''')
             ratio = box['width'] / 1014
             problems = []
             if (box['x'] < 0 or box['y'] < 0 or box['x'] + box['width'] > width + 0.5
@@ -374,8 +384,18 @@ def fit_checks(driver):
                 problems.append(f'scaled unevenly: {ratio} and {box["height"] / 700}')
             if scroll[0] > width or scroll[1] > height:
                 problems.append(f'the page scrolls: {scroll}')
-            if height >= 700 + 8 and width >= 1014 + 48 and ratio != 1:
+            if height >= 700 + 8 and width >= 1014 + TOOLBAR_WIDTH and ratio != 1:
                 problems.append(f'scaled to {ratio} where it fits')
+            if (abs(box['x'] - (width - TOOLBAR_WIDTH - box['width']) / 2) > 1
+                    or abs(box['y'] - (height - box['height']) / 2) > 1):
+                problems.append(f'not centred: at {box["x"]}, {box["y"]}, '
+                                f'{box["width"]} x {box["height"]}')
+            if button and (box['x'] < button['x'] + button['width']
+                           and button['x'] < box['x'] + box['width']
+                           and box['y'] < button['y'] + button['height']
+                           and button['y'] < box['y'] + box['height']):
+                problems.append(f'the 全画面 button at {button["x"]}, {button["y"]} '
+                                'covers the window')
             report(name, '; '.join(problems))
         except Exception as error:
             report(name, describe(error))
