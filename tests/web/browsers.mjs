@@ -310,6 +310,89 @@ async function fitChecks(browser) {
   }
 }
 
+// The first files handed to the page in small pieces, each file's last byte alone, with
+// their sizes in files.json multiplied by sizeShare; records what the progress bar and its
+// figure show, with how many of the bytes had been handed over by then.
+function inPieces(page, sizeShare) {
+  return page.evaluateOnNewDocument((sizeShare) => {
+    const seen = window.progressForTest = {total: 0, handed: 0, shown: []};
+    const fetchFromServer = window.fetch.bind(window);
+    let first = [];
+    window.fetch = async (input, init) => {
+      const response = await fetchFromServer(input, init);
+      const name = String(input);
+      if (name === 'files.json') {
+        const files = await response.json();
+        first = files.first.map((file) => file.name);
+        seen.total = files.first.reduce((sum, file) => sum + file.size, 0);
+        for (const file of files.first)
+          file.size = Math.floor(file.size * sizeShare);
+        return new Response(JSON.stringify(files), {headers: {'Content-Type': 'application/json'}});
+      }
+      if (!first.includes(name))
+        return response;
+      const bytes = new Uint8Array(await response.arrayBuffer());
+      let at = 0;
+      return new Response(new ReadableStream({
+        pull(controller) {
+          const end = at < bytes.length - 1 ? Math.min(at + 4096, bytes.length - 1) : bytes.length;
+          seen.handed += end - at;
+          controller.enqueue(bytes.slice(at, end));
+          at = end;
+          if (at === bytes.length)
+            controller.close();
+        },
+      }, {highWaterMark: 0}));
+    };
+    const record = (what, value) => seen.shown.push({what, value, handed: seen.handed});
+    const bar = Object.getOwnPropertyDescriptor(HTMLProgressElement.prototype, 'value');
+    Object.defineProperty(HTMLProgressElement.prototype, 'value', {...bar, set(value) {
+      record('bar', Number(value));
+      bar.set.call(this, value);
+    }});
+    const text = Object.getOwnPropertyDescriptor(Node.prototype, 'textContent');
+    Object.defineProperty(Node.prototype, 'textContent', {...text, set(value) {
+      if (this.id === 'percent')
+        record('figure', parseFloat(value));
+      text.set.call(this, value);
+    }});
+  }, sizeShare);
+}
+
+// The progress bar and its figure: 100 % with the last byte and not before, and never
+// more, also where files.json understates the files' sizes (a host that kept an older
+// files.json).
+async function progressChecks(browser) {
+  for (const [name, sizeShare] of [['progress-to-the-last-byte', 1],
+    ['progress-sizes-understated', 0.5]]) {
+    let page;
+    try {
+      page = await openPage(browser, 1366, 768, false, (p) => inPieces(p, sizeShare));
+      const {total, shown} = await page.evaluate(() => window.progressForTest);
+      const problems = [];
+      for (const what of ['bar', 'figure']) {
+        const values = shown.filter((s) => s.what === what);
+        const over = values.find((s) => s.value > 100);
+        const early = values.find((s) => s.value >= 100 && s.handed < total);
+        if (!values.length)
+          problems.push(`the ${what} never changed`);
+        else if (values[values.length - 1].value !== 100)
+          problems.push(`the ${what} ends at ${values[values.length - 1].value} %`);
+        if (over)
+          problems.push(`the ${what} shows ${over.value} %`);
+        if (sizeShare === 1 && early)
+          problems.push(`the ${what} shows 100 % at ${early.handed} of ${total} bytes`);
+      }
+      report(name, problems.join('; '));
+    } catch (error) {
+      report(name, String(error));
+    } finally {
+      if (page)
+        await page.close();
+    }
+  }
+}
+
 // A name typed in Japanese reaches the name dialog as typed. Chromium composes it as an
 // input method does; Firefox's driver can only type the finished characters.
 async function nameCheck(browser) {
@@ -595,6 +678,7 @@ try {
   browser = await launch();
   await scenarioChecks(browser);
   await fitChecks(browser);
+  await progressChecks(browser);
   if (engine === 'chromium')
     await ratioCheck(browser);
   await nameCheck(browser);
