@@ -117,22 +117,45 @@ async function windowBox(page) {
 }
 
 // Replays a scenario's steps, with the mouse or with one finger; secondFinger puts a
-// second finger down and lifts it in the middle of the drag.
-async function replay(page, scenario, {secondFinger = false, pen = false} = {}) {
+// second finger down and lifts it in the middle of the drag. A pencil is a pen, clicks
+// included, that also sends touch events of touchType "stylus" at the same place, as an
+// iPad's does; they are made in the page, since neither DevTools' touch points nor the
+// Touch constructor here carry the type.
+async function replay(page, scenario, {secondFinger = false, pen = false, pencil = false} = {}) {
   const origin = await windowBox(page);
   const at = (step) => ({x: origin.x + step.at[0], y: origin.y + step.at[1]});
-  const session = pen ? await page.createCDPSession() : null;
-  const penEvent = (type, p, buttons) => session.send('Input.dispatchMouseEvent', {
-    type, x: p.x, y: p.y, button: 'left', buttons, clickCount: 1, pointerType: 'pen'});
+  const session = pen || pencil ? await page.createCDPSession() : null;
+  const stylusTouch = (type, p) => page.evaluate((type, x, y) => {
+    const canvas = document.elementFromPoint(x, y);
+    const touch = new Touch({identifier: 7, target: canvas, clientX: x, clientY: y,
+                             screenX: x, screenY: y, pageX: x, pageY: y});
+    Object.defineProperty(touch, 'touchType', {value: 'stylus'});
+    const down = type === 'touchend' ? [] : [touch];
+    canvas.dispatchEvent(new TouchEvent(type, {
+      bubbles: true, cancelable: true, composed: true, view: window,
+      touches: down, targetTouches: down, changedTouches: [touch]}));
+  }, type, p.x, p.y);
+  const penEvent = async (type, p, buttons) => {
+    await session.send('Input.dispatchMouseEvent', {
+      type, x: p.x, y: p.y, button: 'left', buttons, clickCount: 1, pointerType: 'pen'});
+    const touchType = {mousePressed: 'touchstart', mouseReleased: 'touchend'}[type] ||
+                      (buttons ? 'touchmove' : null);
+    if (pencil && touchType)
+      await stylusTouch(touchType, p);
+  };
   let finger = null;
   let moves = 0;
   for (const step of scenario.steps) {
     const p = step.at ? at(step) : null;
-    if (step.type === 'click') {
+    if (step.type === 'click' && pencil) {
+      await penEvent('mouseMoved', p, 0);
+      await penEvent('mousePressed', p, 1);
+      await penEvent('mouseReleased', p, 0);
+    } else if (step.type === 'click') {
       await page.mouse.click(p.x, p.y);
     } else if (step.type === 'key') {
       await page.keyboard.press(step.key);
-    } else if (pen) {
+    } else if (pen || pencil) {
       if (step.type === 'press') {
         await penEvent('mouseMoved', p, 0);
         await penEvent('mousePressed', p, 1);
@@ -208,6 +231,31 @@ async function askedForWebGL1(page) {
   return asked === 'webgl2 webgl' ? null : `the contexts asked for were "${asked}"`;
 }
 
+// Counts the touch events of a pencil: those sent, and those that got past the page into
+// the window that the program listens in.
+function countPencilTouches(page) {
+  return page.evaluateOnNewDocument(() => {
+    const counted = window.pencilTouchesForTest = {sent: 0, reached: 0};
+    const pencil = (event) =>
+      Array.from(event.changedTouches).every((touch) => touch.touchType === 'stylus');
+    const types = ['touchstart', 'touchmove', 'touchend', 'touchcancel'];
+    for (const type of types)
+      window.addEventListener(type, (event) => counted.sent += pencil(event), {capture: true});
+    document.addEventListener('DOMContentLoaded', () => {
+      const box = document.getElementById('window');
+      for (const type of box ? types : [])
+        box.addEventListener(type, (event) => counted.reached += pencil(event));
+    });
+  });
+}
+
+async function pencilTouchesStopped(page) {
+  const {sent, reached} = await page.evaluate(() => window.pencilTouchesForTest);
+  if (!sent)
+    return 'the pencil sent no touch events';
+  return reached ? `${reached} of the pencil's ${sent} touch events reached the window` : null;
+}
+
 async function scenarioChecks(browser) {
   for (const scenario of reference.scenarios) {
     const variants = [{label: scenario.name}];
@@ -216,13 +264,17 @@ async function scenarioChecks(browser) {
     // DevTools can say that the pointer is a pen, as a Chromebook's stylus is.
     if (scenario.name === 'mouse-drag-p' && engine === 'chromium') {
       variants.push({label: 'pen-drag-p', pen: true});
+      // An iPad's pencil, on a screen that takes touches: the program gets the pen alone.
+      variants.push({label: 'pencil-drag-p', pencil: true, touch: true,
+                     prepare: countPencilTouches, check: pencilTouchesStopped});
       // A browser without WebGL 2, as an older iPad is: the window is drawn with WebGL 1.
       variants.push({label: 'webgl1-drag-p', prepare: withoutWebGL2, check: askedForWebGL1});
     }
     for (const variant of variants) {
       let page;
       try {
-        page = await openPage(browser, 1366, 768, scenario.touch, variant.prepare);
+        page = await openPage(browser, 1366, 768, variant.touch ?? scenario.touch,
+                              variant.prepare);
         await replay(page, scenario, variant);
         const file = path.join(outDir, `${engine}-${variant.label}.png`);
         await shoot(page, scenario, file);
