@@ -486,14 +486,17 @@ async function nameCheck(browser) {
 
 // --- Printing, the end page, offline, the manifest --------------------------------------
 
-// Starts 印刷 and answers the name dialog: with a name and OK, or with キャンセル.
-async function askToPrint(page, name) {
+const cancelButton = (page) => page.click('#name-cancel');
+
+// Starts 印刷 and answers the name dialog: with a name and OK, or cancels it (by default
+// with キャンセル).
+async function askToPrint(page, name, cancel = cancelButton) {
   const origin = await windowBox(page);
   const [x, y] = reference.controls.Command6;
   await page.mouse.click(origin.x + x, origin.y + y);
   await page.waitForSelector('#name-dialog[open]', {timeout: 10000});
   if (name === null) {
-    await page.click('#name-cancel');
+    await cancel(page);
   } else {
     await page.type('#name-field', name);
     await page.click('#name-ok');
@@ -564,21 +567,34 @@ async function printChecks(browser) {
     if (page)
       await page.close();
   }
-  // Cancelled: nothing printed, the figure as it was.
-  try {
-    page = await openPage(browser);
-    await watchOpened(page, false);
-    await askToPrint(page, null);
-    await settle(page);
-    const file = path.join(outDir, `${engine}-print-cancelled.png`);
-    await shoot(page, {compare: 'window'}, file);
-    const opened = await page.evaluate(() => window.openedForTest.length);
-    report('print-cancelled',
-           opened ? 'a PDF was handed to the browser' : compare('initial', file));
-  } catch (error) {
-    report('print-cancelled', String(error));
-  } finally {
-    await page.close();
+  // Cancelled, with キャンセル or with Escape: nothing printed, the figure as it was, and
+  // then 印刷 asks again and prints.
+  const cancels = [
+    ['print-cancelled', cancelButton],
+    ['print-escaped', (p) => p.keyboard.press('Escape')],
+  ];
+  for (const [name, cancel] of cancels) {
+    page = null;
+    try {
+      page = await openPage(browser);
+      await watchOpened(page, false);
+      await askToPrint(page, null, cancel);
+      await settle(page);
+      const file = path.join(outDir, `${engine}-${name}.png`);
+      await shoot(page, {compare: 'window'}, file);
+      const opened = await page.evaluate(() => window.openedForTest.length);
+      let problem = opened ? 'a PDF was handed to the browser' : compare('initial', file);
+      if (!problem) {
+        problem = await askToPrint(page, 'A').then(() => openedPdf(page)).then(
+            () => null, (error) => `印刷 a second time: ${error}`);
+      }
+      report(name, problem);
+    } catch (error) {
+      report(name, String(error));
+    } finally {
+      if (page)
+        await page.close();
+    }
   }
   // A blocked new tab: the page says so and offers the file to save.
   try {

@@ -422,13 +422,22 @@ def name_check(driver):
 
 # --- Printing, the end page, offline, the manifest --------------------------------------
 
-# Starts 印刷 and answers the name dialog: with a name and OK, or with キャンセル.
-def ask_to_print(driver, name):
+def cancel_button(driver):
+    driver.find_element(By.ID, 'name-cancel').click()
+
+
+def escape(driver):
+    key(driver, 'Escape')
+
+
+# Starts 印刷 and answers the name dialog: with a name and OK, or cancels it (by default
+# with キャンセル).
+def ask_to_print(driver, name, cancel=cancel_button):
     click_control(driver, 'Command6')
     wait_until(driver, "return !!document.querySelector('#name-dialog[open]')", 10,
                'no name dialog within 10 s')
     if name is None:
-        driver.find_element(By.ID, 'name-cancel').click()
+        cancel(driver)
     else:
         driver.find_element(By.ID, 'name-field').send_keys(name)
         driver.find_element(By.ID, 'name-ok').click()
@@ -512,21 +521,29 @@ def print_checks(driver):
         report('print-pdf', describe(error))
     finally:
         close_others(driver, main_window)
-    # Cancelled: nothing printed, the figure as it was.
-    try:
-        with page(driver):
-            watch_opened(driver, False)
-            ask_to_print(driver, None)
-            settle(driver)
-            file = os.path.join(out_dir, f'{ENGINE}-print-cancelled.png')
-            shoot(driver, {'compare': 'window'}, file)
-            opened = driver.execute_script('return window.openedForTest.length')
-        report('print-cancelled',
-               'a PDF was handed to the browser' if opened else compare('initial', file))
-    except Exception as error:
-        report('print-cancelled', describe(error))
-    finally:
-        close_others(driver, main_window)
+    # Cancelled, with キャンセル or with Escape: nothing printed, the figure as it was, and
+    # then 印刷 asks again and prints.
+    for name, cancel in [('print-cancelled', cancel_button), ('print-escaped', escape)]:
+        try:
+            with page(driver):
+                watch_opened(driver, False)
+                ask_to_print(driver, None, cancel)
+                settle(driver)
+                file = os.path.join(out_dir, f'{ENGINE}-{name}.png')
+                shoot(driver, {'compare': 'window'}, file)
+                opened = driver.execute_script('return window.openedForTest.length')
+                problem = 'a PDF was handed to the browser' if opened else compare('initial', file)
+                if not problem:
+                    try:
+                        ask_to_print(driver, 'A')
+                        opened_pdf(driver)
+                    except Exception as error:
+                        problem = f'印刷 a second time: {describe(error)}'
+            report(name, problem)
+        except Exception as error:
+            report(name, describe(error))
+        finally:
+            close_others(driver, main_window)
     # A blocked new tab: the page says so and offers the file to save.
     try:
         with page(driver):
