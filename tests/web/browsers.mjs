@@ -7,8 +7,10 @@
 // check and a closing "N passed, N failed"; exits 1 on any failure.
 
 import {execFileSync, spawn} from 'node:child_process';
+import {createHash} from 'node:crypto';
 import fs from 'node:fs';
 import net from 'node:net';
+import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 
@@ -36,40 +38,87 @@ const consoleProblems = [];
 
 // --- The site's server ----------------------------------------------------------------
 
-const port = await new Promise((resolve) => {
-  const probe = net.createServer().listen(0, '127.0.0.1', () => {
-    const {port: free} = probe.address();
-    probe.close(() => resolve(free));
+async function freePort() {
+  return new Promise((resolve) => {
+    const probe = net.createServer().listen(0, '127.0.0.1', () => {
+      const {port: free} = probe.address();
+      probe.close(() => resolve(free));
+    });
   });
-});
+}
+const port = await freePort();
 const site = `http://127.0.0.1:${port}/`;
 let server = null;
 
-async function startServer() {
-  server = spawn('/usr/bin/python3', [path.join(here, 'serve.py'), String(port), siteDir],
-                 {stdio: 'ignore'});
+// serve.py on a port, once it answers.
+async function serve(onPort, dir, options = []) {
+  const child = spawn('/usr/bin/python3',
+                      [path.join(here, 'serve.py'), String(onPort), dir, ...options],
+                      {stdio: 'ignore'});
   for (let i = 0; i < 100; i++) {
     const up = await new Promise((resolve) => {
-      const socket = net.connect(port, '127.0.0.1', () => {
+      const socket = net.connect(onPort, '127.0.0.1', () => {
         socket.end();
         resolve(true);
       });
       socket.on('error', () => resolve(false));
     });
     if (up)
-      return;
+      return child;
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
+  child.kill();
   throw new Error('the site server did not start');
+}
+
+async function stopChild(child) {
+  if (child.exitCode !== null || child.signalCode !== null)
+    return;
+  const stopped = new Promise((resolve) => child.once('exit', resolve));
+  child.kill();
+  await stopped;
+}
+
+async function startServer() {
+  server = await serve(port, siteDir);
 }
 
 async function stopServer() {
   if (!server)
     return;
-  const stopped = new Promise((resolve) => server.once('exit', resolve));
-  server.kill();
-  await stopped;
+  await stopChild(server);
   server = null;
+}
+
+// A copy of the site on an origin of its own, which no service worker has served yet: its
+// files are links to the built ones until a check puts a file of its own in their place.
+// Its host has every file checked with it, so that the browser's own cache cannot stand
+// in for the worker.
+async function startSiteCopy() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'inscribed-angle-site-'));
+  execFileSync('cp', ['-rs', path.resolve(siteDir) + '/.', dir]);
+  const copyPort = await freePort();
+  let child = await serve(copyPort, dir, ['--no-cache']);
+  return {
+    url: `http://127.0.0.1:${copyPort}/`,
+    dir,
+    // Replaces one of its files, as a new version on the host would, the file's
+    // precompressed twins left out.
+    replace(name, content) {
+      for (const twin of ['', '.br', '.gz'])
+        fs.rmSync(path.join(dir, name + twin), {force: true});
+      fs.writeFileSync(path.join(dir, name), content);
+    },
+    async stopServing() {
+      if (child)
+        await stopChild(child);
+      child = null;
+    },
+    async remove() {
+      await this.stopServing();
+      fs.rmSync(dir, {recursive: true, force: true});
+    },
+  };
 }
 
 async function launch() {
@@ -86,7 +135,8 @@ async function launch() {
 }
 
 // A fresh page with the program started, at a viewport of the given size.
-async function openPage(browser, width = 1366, height = 768, touch = false, prepare = null) {
+async function openPage(browser, width = 1366, height = 768, touch = false, prepare = null,
+                        url = site) {
   const page = await browser.newPage();
   if (prepare)
     await prepare(page);
@@ -96,7 +146,7 @@ async function openPage(browser, width = 1366, height = 768, touch = false, prep
   });
   page.on('pageerror', (error) => consoleProblems.push(String(error)));
   await page.setViewport({width, height, deviceScaleFactor: 1, hasTouch: touch});
-  await page.goto(site, {waitUntil: 'load'});
+  await page.goto(url, {waitUntil: 'load'});
   await page.waitForSelector('#window.shown', {timeout: 60000});
   await settle(page);
   return page;
@@ -684,6 +734,90 @@ async function offlineCheck(browser) {
   }
 }
 
+// Until this origin's service worker has taken over.
+async function workerActivated(page) {
+  await page.evaluate(async () => {
+    const worker = (await navigator.serviceWorker.ready).active;
+    while (worker.state !== 'activated')
+      await new Promise((resolve) => worker.addEventListener('statechange', resolve, {once: true}));
+  });
+}
+
+// What the page gets for a file of the site.
+function digestInPage(page, name) {
+  return page.evaluate(async (name) => {
+    const data = await (await fetch(name)).arrayBuffer();
+    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', data));
+    return Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
+  }, name);
+}
+
+function digestOfSite(name) {
+  return createHash('sha256').update(fs.readFileSync(path.join(siteDir, name))).digest('hex');
+}
+
+// The service worker, each case on a copy of the site at an origin that no worker has
+// served yet: [name, what comes before the first visit, the check after it].
+const workerCases = [
+  // Taking over, it deletes its own older version's cache and no other: a school's host
+  // may serve several applications on one origin.
+  ['worker-deletes-only-its-own-caches', async (page, copy) => {
+    await page.goto(copy.url + 'files.json');
+    await page.evaluate(async () => {
+      for (const name of ['timetable-v3', 'inscribed-angle-0.9.0-0123456789ab'])
+        await (await caches.open(name)).put('kept.txt', new Response('kept'));
+    });
+  }, async (page) => {
+    await workerActivated(page);
+    const version = JSON.parse(fs.readFileSync(path.join(siteDir, 'files.json'))).version;
+    const expected = ['inscribed-angle-' + version, 'timetable-v3'];
+    const names = (await page.evaluate(() => caches.keys())).sort();
+    return names.join() === expected.join() ? null : `the caches are ${names.join(', ')}`;
+  }],
+  // The first visit is served by the worker once it has taken over, with no reload: the
+  // face fetched for the first name still comes after the network has gone.
+  ['first-visit-served-by-the-worker', null, async (page, copy) => {
+    await workerActivated(page);
+    await copy.stopServing();
+    await watchOpened(page, false);
+    await askToPrint(page, '山田花子');
+    const file = path.join(outDir, `${engine}-first-visit-print.pdf`);
+    fs.writeFileSync(file, await openedPdf(page));
+    return pdfProblems(file, '山田花子').join('; ');
+  }],
+  // A page open when a new version comes to the host goes on with its own version's
+  // files: here the face that a name needs.
+  ['open-page-keeps-its-version', null, async (page, copy) => {
+    await workerActivated(page);
+    await page.reload({waitUntil: 'load'});
+    await page.waitForSelector('#window.shown', {timeout: 60000});
+    const face = 'fonts/page-gothic-jis.ttf';
+    copy.replace(face, 'the face of a newer version');
+    return await digestInPage(page, face) === digestOfSite(face)
+      ? null : `${face} came from the newer version`;
+  }],
+];
+
+async function workerChecks(browser) {
+  for (const [name, before, check] of workerCases) {
+    let page;
+    let copy;
+    try {
+      copy = await startSiteCopy();
+      page = await openPage(browser, 1366, 768, false, before && ((p) => before(p, copy)),
+                            copy.url);
+      report(name, await check(page, copy));
+    } catch (error) {
+      report(name, String(error));
+    } finally {
+      if (page)
+        await page.close();
+      if (copy)
+        await copy.remove();
+    }
+  }
+}
+
 // The manifest makes an installable app: its fields, and icons that load.
 async function manifestCheck(browser) {
   let page;
@@ -756,6 +890,7 @@ try {
   if (engine === 'chromium')
     await problemChecks(browser);
   await offlineCheck(browser);
+  await workerChecks(browser);
 } catch (error) {
   report('start', String(error));
 } finally {
