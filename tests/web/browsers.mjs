@@ -7,8 +7,10 @@
 // check and a closing "N passed, N failed"; exits 1 on any failure.
 
 import {execFileSync, spawn} from 'node:child_process';
+import {createHash} from 'node:crypto';
 import fs from 'node:fs';
 import net from 'node:net';
+import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 
@@ -36,40 +38,87 @@ const consoleProblems = [];
 
 // --- The site's server ----------------------------------------------------------------
 
-const port = await new Promise((resolve) => {
-  const probe = net.createServer().listen(0, '127.0.0.1', () => {
-    const {port: free} = probe.address();
-    probe.close(() => resolve(free));
+async function freePort() {
+  return new Promise((resolve) => {
+    const probe = net.createServer().listen(0, '127.0.0.1', () => {
+      const {port: free} = probe.address();
+      probe.close(() => resolve(free));
+    });
   });
-});
+}
+const port = await freePort();
 const site = `http://127.0.0.1:${port}/`;
 let server = null;
 
-async function startServer() {
-  server = spawn('/usr/bin/python3', [path.join(here, 'serve.py'), String(port), siteDir],
-                 {stdio: 'ignore'});
+// serve.py on a port, once it answers.
+async function serve(onPort, dir, options = []) {
+  const child = spawn('/usr/bin/python3',
+                      [path.join(here, 'serve.py'), String(onPort), dir, ...options],
+                      {stdio: 'ignore'});
   for (let i = 0; i < 100; i++) {
     const up = await new Promise((resolve) => {
-      const socket = net.connect(port, '127.0.0.1', () => {
+      const socket = net.connect(onPort, '127.0.0.1', () => {
         socket.end();
         resolve(true);
       });
       socket.on('error', () => resolve(false));
     });
     if (up)
-      return;
+      return child;
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
+  child.kill();
   throw new Error('the site server did not start');
+}
+
+async function stopChild(child) {
+  if (child.exitCode !== null || child.signalCode !== null)
+    return;
+  const stopped = new Promise((resolve) => child.once('exit', resolve));
+  child.kill();
+  await stopped;
+}
+
+async function startServer() {
+  server = await serve(port, siteDir);
 }
 
 async function stopServer() {
   if (!server)
     return;
-  const stopped = new Promise((resolve) => server.once('exit', resolve));
-  server.kill();
-  await stopped;
+  await stopChild(server);
   server = null;
+}
+
+// A copy of the site on an origin of its own, which no service worker has served yet: its
+// files are links to the built ones until a check puts a file of its own in their place.
+// Its host has every file checked with it, so that the browser's own cache cannot stand
+// in for the worker.
+async function startSiteCopy() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'inscribed-angle-site-'));
+  execFileSync('cp', ['-rs', path.resolve(siteDir) + '/.', dir]);
+  const copyPort = await freePort();
+  let child = await serve(copyPort, dir, ['--no-cache']);
+  return {
+    url: `http://127.0.0.1:${copyPort}/`,
+    dir,
+    // Replaces one of its files, as a new version on the host would, the file's
+    // precompressed twins left out.
+    replace(name, content) {
+      for (const twin of ['', '.br', '.gz'])
+        fs.rmSync(path.join(dir, name + twin), {force: true});
+      fs.writeFileSync(path.join(dir, name), content);
+    },
+    async stopServing() {
+      if (child)
+        await stopChild(child);
+      child = null;
+    },
+    async remove() {
+      await this.stopServing();
+      fs.rmSync(dir, {recursive: true, force: true});
+    },
+  };
 }
 
 async function launch(extraArgs = []) {
@@ -84,7 +133,8 @@ async function launch(extraArgs = []) {
 }
 
 // A fresh page with the program started, at a viewport of the given size.
-async function openPage(browser, width = 1366, height = 768, touch = false, prepare = null) {
+async function openPage(browser, width = 1366, height = 768, touch = false, prepare = null,
+                        url = site) {
   const page = await browser.newPage();
   if (prepare)
     await prepare(page);
@@ -94,7 +144,7 @@ async function openPage(browser, width = 1366, height = 768, touch = false, prep
   });
   page.on('pageerror', (error) => consoleProblems.push(String(error)));
   await page.setViewport({width, height, deviceScaleFactor: 1, hasTouch: touch});
-  await page.goto(site, {waitUntil: 'load'});
+  await page.goto(url, {waitUntil: 'load'});
   await page.waitForSelector('#window.shown', {timeout: 60000});
   await settle(page);
   return page;
@@ -116,23 +166,47 @@ async function windowBox(page) {
 
 // Replays a scenario's steps, with the mouse or with one finger; secondFinger puts a
 // second finger down and lifts it in the middle of the drag; rePress rests a second finger
-// there, lifts the dragging one and presses it again where it was, to drag on.
-async function replay(page, scenario, {secondFinger = false, rePress = false, pen = false} = {}) {
+// there, lifts the dragging one and presses it again where it was, to drag on. A pencil is
+// a pen, clicks included, that also sends touch events of touchType "stylus" at the same
+// place, as an iPad's does; they are made in the page, since neither DevTools' touch
+// points nor the Touch constructor here carry the type.
+async function replay(page, scenario,
+                      {secondFinger = false, rePress = false, pen = false, pencil = false} = {}) {
   const origin = await windowBox(page);
   const at = (step) => ({x: origin.x + step.at[0], y: origin.y + step.at[1]});
-  const session = pen ? await page.createCDPSession() : null;
-  const penEvent = (type, p, buttons) => session.send('Input.dispatchMouseEvent', {
-    type, x: p.x, y: p.y, button: 'left', buttons, clickCount: 1, pointerType: 'pen'});
+  const session = pen || pencil ? await page.createCDPSession() : null;
+  const stylusTouch = (type, p) => page.evaluate((type, x, y) => {
+    const canvas = document.elementFromPoint(x, y);
+    const touch = new Touch({identifier: 7, target: canvas, clientX: x, clientY: y,
+                             screenX: x, screenY: y, pageX: x, pageY: y});
+    Object.defineProperty(touch, 'touchType', {value: 'stylus'});
+    const down = type === 'touchend' ? [] : [touch];
+    canvas.dispatchEvent(new TouchEvent(type, {
+      bubbles: true, cancelable: true, composed: true, view: window,
+      touches: down, targetTouches: down, changedTouches: [touch]}));
+  }, type, p.x, p.y);
+  const penEvent = async (type, p, buttons) => {
+    await session.send('Input.dispatchMouseEvent', {
+      type, x: p.x, y: p.y, button: 'left', buttons, clickCount: 1, pointerType: 'pen'});
+    const touchType = {mousePressed: 'touchstart', mouseReleased: 'touchend'}[type] ||
+                      (buttons ? 'touchmove' : null);
+    if (pencil && touchType)
+      await stylusTouch(touchType, p);
+  };
   let finger = null;
   let resting = null;
   let moves = 0;
   for (const step of scenario.steps) {
     const p = step.at ? at(step) : null;
-    if (step.type === 'click') {
+    if (step.type === 'click' && pencil) {
+      await penEvent('mouseMoved', p, 0);
+      await penEvent('mousePressed', p, 1);
+      await penEvent('mouseReleased', p, 0);
+    } else if (step.type === 'click') {
       await page.mouse.click(p.x, p.y);
     } else if (step.type === 'key') {
       await page.keyboard.press(step.key);
-    } else if (pen) {
+    } else if (pen || pencil) {
       if (step.type === 'press') {
         await penEvent('mouseMoved', p, 0);
         await penEvent('mousePressed', p, 1);
@@ -205,6 +279,31 @@ async function webGLOff(page) {
   return kinds.length ? `the browser still has ${kinds.join(' and ')}` : null;
 }
 
+// Counts the touch events of a pencil: those sent, and those that got past the page into
+// the window that the program listens in.
+function countPencilTouches(page) {
+  return page.evaluateOnNewDocument(() => {
+    const counted = window.pencilTouchesForTest = {sent: 0, reached: 0};
+    const pencil = (event) =>
+      Array.from(event.changedTouches).every((touch) => touch.touchType === 'stylus');
+    const types = ['touchstart', 'touchmove', 'touchend', 'touchcancel'];
+    for (const type of types)
+      window.addEventListener(type, (event) => counted.sent += pencil(event), {capture: true});
+    document.addEventListener('DOMContentLoaded', () => {
+      const box = document.getElementById('window');
+      for (const type of box ? types : [])
+        box.addEventListener(type, (event) => counted.reached += pencil(event));
+    });
+  });
+}
+
+async function pencilTouchesStopped(page) {
+  const {sent, reached} = await page.evaluate(() => window.pencilTouchesForTest);
+  if (!sent)
+    return 'the pencil sent no touch events';
+  return reached ? `${reached} of the pencil's ${sent} touch events reached the window` : null;
+}
+
 async function scenarioChecks(browser, only = null) {
   for (const scenario of reference.scenarios) {
     if (only && !only.scenarios.includes(scenario.name))
@@ -216,12 +315,17 @@ async function scenarioChecks(browser, only = null) {
       variants.push({label: 'touch-drag-p-re-press', rePress: true});
     }
     // DevTools can say that the pointer is a pen, as a Chromebook's stylus is.
-    if (!only && scenario.name === 'mouse-drag-p' && engine === 'chromium')
+    if (!only && scenario.name === 'mouse-drag-p' && engine === 'chromium') {
       variants.push({label: 'pen-drag-p', pen: true});
+      // An iPad's pencil, on a screen that takes touches: the program gets the pen alone.
+      variants.push({label: 'pencil-drag-p', pencil: true, touch: true,
+                     prepare: countPencilTouches, check: pencilTouchesStopped});
+    }
     for (const variant of variants) {
       let page;
       try {
-        page = await openPage(browser, 1366, 768, scenario.touch, variant.prepare);
+        page = await openPage(browser, 1366, 768, variant.touch ?? scenario.touch,
+                              variant.prepare);
         await replay(page, scenario, variant);
         const file = path.join(outDir, `${engine}-${variant.label}.png`);
         await shoot(page, scenario, file);
@@ -265,9 +369,12 @@ async function ratioCheck(browser) {
   }
 }
 
-// The whole window on the screen, scaled evenly where the screen is smaller.
+// The whole window on the screen, scaled evenly where the screen is smaller, centred in the
+// room left of the full-screen button's strip and clear of that button. An iPad on its
+// side (1024 x 700) is the size where the strip's width decides the scale.
+const toolbarWidth = 48;
 async function fitChecks(browser) {
-  for (const [width, height] of [[1366, 650], [1180, 740], [1920, 1080]]) {
+  for (const [width, height] of [[1366, 650], [1180, 740], [1920, 1080], [1024, 700]]) {
     const name = `fits-${width}x${height}`;
     let page;
     try {
@@ -275,6 +382,11 @@ async function fitChecks(browser) {
       const box = await windowBox(page);
       const scroll = await page.evaluate(() => [document.documentElement.scrollWidth,
         document.documentElement.scrollHeight]);
+      const button = await page.evaluate(() => {
+        const shown = document.getElementById('fullscreen');
+        const r = shown.getBoundingClientRect();
+        return shown.hidden ? null : {x: r.x, y: r.y, width: r.width, height: r.height};
+      });
       const ratio = box.width / 1014;
       const problems = [];
       if (box.x < 0 || box.y < 0 || box.x + box.width > width + 0.5 ||
@@ -284,8 +396,97 @@ async function fitChecks(browser) {
         problems.push(`scaled unevenly: ${ratio} and ${box.height / 700}`);
       if (scroll[0] > width || scroll[1] > height)
         problems.push(`the page scrolls: ${scroll}`);
-      if (height >= 700 + 8 && width >= 1014 + 48 && ratio !== 1)
+      if (height >= 700 + 8 && width >= 1014 + toolbarWidth && ratio !== 1)
         problems.push(`scaled to ${ratio} where it fits`);
+      if (Math.abs(box.x - (width - toolbarWidth - box.width) / 2) > 1 ||
+          Math.abs(box.y - (height - box.height) / 2) > 1)
+        problems.push(`not centred: at ${box.x}, ${box.y}, ${box.width} x ${box.height}`);
+      if (button && box.x < button.x + button.width && button.x < box.x + box.width &&
+          box.y < button.y + button.height && button.y < box.y + box.height)
+        problems.push(`the 全画面 button at ${button.x}, ${button.y} covers the window`);
+      report(name, problems.join('; '));
+    } catch (error) {
+      report(name, String(error));
+    } finally {
+      if (page)
+        await page.close();
+    }
+  }
+}
+
+// The first files handed to the page in small pieces, each file's last byte alone, with
+// their sizes in files.json multiplied by sizeShare; records what the progress bar and its
+// figure show, with how many of the bytes had been handed over by then.
+function inPieces(page, sizeShare) {
+  return page.evaluateOnNewDocument((sizeShare) => {
+    const seen = window.progressForTest = {total: 0, handed: 0, shown: []};
+    const fetchFromServer = window.fetch.bind(window);
+    let first = [];
+    window.fetch = async (input, init) => {
+      const response = await fetchFromServer(input, init);
+      const name = String(input);
+      if (name === 'files.json') {
+        const files = await response.json();
+        first = files.first.map((file) => file.name);
+        seen.total = files.first.reduce((sum, file) => sum + file.size, 0);
+        for (const file of files.first)
+          file.size = Math.floor(file.size * sizeShare);
+        return new Response(JSON.stringify(files), {headers: {'Content-Type': 'application/json'}});
+      }
+      if (!first.includes(name))
+        return response;
+      const bytes = new Uint8Array(await response.arrayBuffer());
+      let at = 0;
+      return new Response(new ReadableStream({
+        pull(controller) {
+          const end = at < bytes.length - 1 ? Math.min(at + 4096, bytes.length - 1) : bytes.length;
+          seen.handed += end - at;
+          controller.enqueue(bytes.slice(at, end));
+          at = end;
+          if (at === bytes.length)
+            controller.close();
+        },
+      }, {highWaterMark: 0}));
+    };
+    const record = (what, value) => seen.shown.push({what, value, handed: seen.handed});
+    const bar = Object.getOwnPropertyDescriptor(HTMLProgressElement.prototype, 'value');
+    Object.defineProperty(HTMLProgressElement.prototype, 'value', {...bar, set(value) {
+      record('bar', Number(value));
+      bar.set.call(this, value);
+    }});
+    const text = Object.getOwnPropertyDescriptor(Node.prototype, 'textContent');
+    Object.defineProperty(Node.prototype, 'textContent', {...text, set(value) {
+      if (this.id === 'percent')
+        record('figure', parseFloat(value));
+      text.set.call(this, value);
+    }});
+  }, sizeShare);
+}
+
+// The progress bar and its figure: 100 % with the last byte and not before, and never
+// more, also where files.json understates the files' sizes (a host that kept an older
+// files.json).
+async function progressChecks(browser) {
+  for (const [name, sizeShare] of [['progress-to-the-last-byte', 1],
+    ['progress-sizes-understated', 0.5]]) {
+    let page;
+    try {
+      page = await openPage(browser, 1366, 768, false, (p) => inPieces(p, sizeShare));
+      const {total, shown} = await page.evaluate(() => window.progressForTest);
+      const problems = [];
+      for (const what of ['bar', 'figure']) {
+        const values = shown.filter((s) => s.what === what);
+        const over = values.find((s) => s.value > 100);
+        const early = values.find((s) => s.value >= 100 && s.handed < total);
+        if (!values.length)
+          problems.push(`the ${what} never changed`);
+        else if (values[values.length - 1].value !== 100)
+          problems.push(`the ${what} ends at ${values[values.length - 1].value} %`);
+        if (over)
+          problems.push(`the ${what} shows ${over.value} %`);
+        if (sizeShare === 1 && early)
+          problems.push(`the ${what} shows 100 % at ${early.handed} of ${total} bytes`);
+      }
       report(name, problems.join('; '));
     } catch (error) {
       report(name, String(error));
@@ -337,14 +538,17 @@ async function nameCheck(browser) {
 
 // --- Printing, the end page, offline, the manifest --------------------------------------
 
-// Starts 印刷 and answers the name dialog: with a name and OK, or with キャンセル.
-async function askToPrint(page, name) {
+const cancelButton = (page) => page.click('#name-cancel');
+
+// Starts 印刷 and answers the name dialog: with a name and OK, or cancels it (by default
+// with キャンセル).
+async function askToPrint(page, name, cancel = cancelButton) {
   const origin = await windowBox(page);
   const [x, y] = reference.controls.Command6;
   await page.mouse.click(origin.x + x, origin.y + y);
   await page.waitForSelector('#name-dialog[open]', {timeout: 10000});
   if (name === null) {
-    await page.click('#name-cancel');
+    await cancel(page);
   } else {
     await page.type('#name-field', name);
     await page.click('#name-ok');
@@ -415,21 +619,34 @@ async function printChecks(browser) {
     if (page)
       await page.close();
   }
-  // Cancelled: nothing printed, the figure as it was.
-  try {
-    page = await openPage(browser);
-    await watchOpened(page, false);
-    await askToPrint(page, null);
-    await settle(page);
-    const file = path.join(outDir, `${engine}-print-cancelled.png`);
-    await shoot(page, {compare: 'window'}, file);
-    const opened = await page.evaluate(() => window.openedForTest.length);
-    report('print-cancelled',
-           opened ? 'a PDF was handed to the browser' : compare('initial', file));
-  } catch (error) {
-    report('print-cancelled', String(error));
-  } finally {
-    await page.close();
+  // Cancelled, with キャンセル or with Escape: nothing printed, the figure as it was, and
+  // then 印刷 asks again and prints.
+  const cancels = [
+    ['print-cancelled', cancelButton],
+    ['print-escaped', (p) => p.keyboard.press('Escape')],
+  ];
+  for (const [name, cancel] of cancels) {
+    page = null;
+    try {
+      page = await openPage(browser);
+      await watchOpened(page, false);
+      await askToPrint(page, null, cancel);
+      await settle(page);
+      const file = path.join(outDir, `${engine}-${name}.png`);
+      await shoot(page, {compare: 'window'}, file);
+      const opened = await page.evaluate(() => window.openedForTest.length);
+      let problem = opened ? 'a PDF was handed to the browser' : compare('initial', file);
+      if (!problem) {
+        problem = await askToPrint(page, 'A').then(() => openedPdf(page)).then(
+            () => null, (error) => `印刷 a second time: ${error}`);
+      }
+      report(name, problem);
+    } catch (error) {
+      report(name, String(error));
+    } finally {
+      if (page)
+        await page.close();
+    }
   }
   // A blocked new tab: the page says so and offers the file to save.
   try {
@@ -519,6 +736,90 @@ async function offlineCheck(browser) {
   }
 }
 
+// Until this origin's service worker has taken over.
+async function workerActivated(page) {
+  await page.evaluate(async () => {
+    const worker = (await navigator.serviceWorker.ready).active;
+    while (worker.state !== 'activated')
+      await new Promise((resolve) => worker.addEventListener('statechange', resolve, {once: true}));
+  });
+}
+
+// What the page gets for a file of the site.
+function digestInPage(page, name) {
+  return page.evaluate(async (name) => {
+    const data = await (await fetch(name)).arrayBuffer();
+    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', data));
+    return Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
+  }, name);
+}
+
+function digestOfSite(name) {
+  return createHash('sha256').update(fs.readFileSync(path.join(siteDir, name))).digest('hex');
+}
+
+// The service worker, each case on a copy of the site at an origin that no worker has
+// served yet: [name, what comes before the first visit, the check after it].
+const workerCases = [
+  // Taking over, it deletes its own older version's cache and no other: a school's host
+  // may serve several applications on one origin.
+  ['worker-deletes-only-its-own-caches', async (page, copy) => {
+    await page.goto(copy.url + 'files.json');
+    await page.evaluate(async () => {
+      for (const name of ['timetable-v3', 'inscribed-angle-0.9.0-0123456789ab'])
+        await (await caches.open(name)).put('kept.txt', new Response('kept'));
+    });
+  }, async (page) => {
+    await workerActivated(page);
+    const version = JSON.parse(fs.readFileSync(path.join(siteDir, 'files.json'))).version;
+    const expected = ['inscribed-angle-' + version, 'timetable-v3'];
+    const names = (await page.evaluate(() => caches.keys())).sort();
+    return names.join() === expected.join() ? null : `the caches are ${names.join(', ')}`;
+  }],
+  // The first visit is served by the worker once it has taken over, with no reload: the
+  // face fetched for the first name still comes after the network has gone.
+  ['first-visit-served-by-the-worker', null, async (page, copy) => {
+    await workerActivated(page);
+    await copy.stopServing();
+    await watchOpened(page, false);
+    await askToPrint(page, '山田花子');
+    const file = path.join(outDir, `${engine}-first-visit-print.pdf`);
+    fs.writeFileSync(file, await openedPdf(page));
+    return pdfProblems(file, '山田花子').join('; ');
+  }],
+  // A page open when a new version comes to the host goes on with its own version's
+  // files: here the face that a name needs.
+  ['open-page-keeps-its-version', null, async (page, copy) => {
+    await workerActivated(page);
+    await page.reload({waitUntil: 'load'});
+    await page.waitForSelector('#window.shown', {timeout: 60000});
+    const face = 'fonts/page-gothic-jis.ttf';
+    copy.replace(face, 'the face of a newer version');
+    return await digestInPage(page, face) === digestOfSite(face)
+      ? null : `${face} came from the newer version`;
+  }],
+];
+
+async function workerChecks(browser) {
+  for (const [name, before, check] of workerCases) {
+    let page;
+    let copy;
+    try {
+      copy = await startSiteCopy();
+      page = await openPage(browser, 1366, 768, false, before && ((p) => before(p, copy)),
+                            copy.url);
+      report(name, await check(page, copy));
+    } catch (error) {
+      report(name, String(error));
+    } finally {
+      if (page)
+        await page.close();
+      if (copy)
+        await copy.remove();
+    }
+  }
+}
+
 // The manifest makes an installable app: its fields, and icons that load.
 async function manifestCheck(browser) {
   let page;
@@ -581,6 +882,7 @@ try {
   browser = await launch();
   await scenarioChecks(browser);
   await fitChecks(browser);
+  await progressChecks(browser);
   if (engine === 'chromium')
     await ratioCheck(browser);
   await nameCheck(browser);
@@ -590,6 +892,7 @@ try {
   if (engine === 'chromium')
     await problemChecks(browser);
   await offlineCheck(browser);
+  await workerChecks(browser);
   // A device or a managed browser without WebGL draws the same window: the window is a
   // 2D canvas.
   if (engine === 'chromium') {

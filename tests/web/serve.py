@@ -3,7 +3,10 @@
 application/wasm, and a file's precompressed twin (NAME.br, NAME.gz) sent with its
 Content-Encoding where the browser accepts it. Serves 127.0.0.1 only.
 
-Usage: serve.py PORT SITE_DIR [--plain]   (--plain: never the twins, as a bare host)
+Usage: serve.py PORT SITE_DIR [--plain] [--no-cache]
+  --plain: never the twins, as a bare host
+  --no-cache: every file to be checked with the host before a browser's cache may answer,
+    as some hosts have it, so that only the service worker can answer without the host
 """
 import functools
 import http.server
@@ -22,6 +25,7 @@ TYPES = {
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     plain = False
+    no_cache = False
 
     def guess_type(self, path):
         return TYPES.get(os.path.splitext(path)[1], super().guess_type(path))
@@ -51,6 +55,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def end_headers(self):
         # What is sent depends on what the browser accepts, which caches must know.
         self.send_header("Vary", "Accept-Encoding")
+        if self.no_cache:
+            self.send_header("Cache-Control", "no-cache")
         super().end_headers()
 
     def log_message(self, *args):
@@ -60,6 +66,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 def main():
     port = int(sys.argv[1])
     Handler.plain = "--plain" in sys.argv[3:]
+    Handler.no_cache = "--no-cache" in sys.argv[3:]
     handler = functools.partial(Handler, directory=sys.argv[2])
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
     server.serve_forever()

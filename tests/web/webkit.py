@@ -33,14 +33,17 @@ How the input gets to the page:
 """
 import base64
 import contextlib
+import hashlib
 import io
 import json
 import os
 import re
+import shutil
 import signal
 import socket
 import subprocess
 import sys
+import tempfile
 import time
 
 ENGINE = 'webkit'
@@ -88,24 +91,35 @@ console_problems = []
 
 # --- The site's server ----------------------------------------------------------------
 
-with socket.socket() as probe:
-    probe.bind(('127.0.0.1', 0))
-    port = probe.getsockname()[1]
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(('127.0.0.1', 0))
+        return probe.getsockname()[1]
+
+
+port = free_port()
 site = f'http://127.0.0.1:{port}/'
 server = None
 
 
-def start_server():
-    global server
-    server = subprocess.Popen(
-        ['/usr/bin/python3', os.path.join(here, 'serve.py'), str(port), site_dir],
+# serve.py on a port, once it answers.
+def serve(on_port, folder, options=()):
+    child = subprocess.Popen(
+        ['/usr/bin/python3', os.path.join(here, 'serve.py'), str(on_port), folder, *options],
         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     for _ in range(100):
         with socket.socket() as client:
-            if client.connect_ex(('127.0.0.1', port)) == 0:
-                return
+            if client.connect_ex(('127.0.0.1', on_port)) == 0:
+                return child
         time.sleep(0.05)
+    child.terminate()
+    child.wait()
     raise RuntimeError('the site server did not start')
+
+
+def start_server():
+    global server
+    server = serve(port, site_dir)
 
 
 def stop_server():
@@ -115,6 +129,38 @@ def stop_server():
     server.terminate()
     server.wait()
     server = None
+
+
+# A copy of the site on an origin of its own, which no service worker has served yet: its
+# files are links to the built ones until a check puts a file of its own in their place.
+# Its host has every file checked with it, so that the browser's own cache cannot stand
+# in for the worker.
+class SiteCopy:
+    def __init__(self):
+        self.folder = tempfile.mkdtemp(prefix='inscribed-angle-site-')
+        subprocess.run(['cp', '-rs', os.path.abspath(site_dir) + '/.', self.folder], check=True)
+        copy_port = free_port()
+        self.url = f'http://127.0.0.1:{copy_port}/'
+        self.server = serve(copy_port, self.folder, ['--no-cache'])
+
+    # Replaces one of its files, as a new version on the host would, the file's
+    # precompressed twins left out.
+    def replace(self, name, content):
+        for twin in ('', '.br', '.gz'):
+            with contextlib.suppress(FileNotFoundError):
+                os.remove(os.path.join(self.folder, name + twin))
+        with open(os.path.join(self.folder, name), 'wb') as file:
+            file.write(content)
+
+    def stop_serving(self):
+        if self.server:
+            self.server.terminate()
+            self.server.wait()
+        self.server = None
+
+    def remove(self):
+        self.stop_serving()
+        shutil.rmtree(self.folder, ignore_errors=True)
 
 
 # Collects the errors that come after load; read back before the page is left.
@@ -223,9 +269,9 @@ def set_viewport(driver, width, height):
 
 # A fresh page with the program started, at a viewport of the given size.
 @contextlib.contextmanager
-def page(driver, width=1366, height=768):
+def page(driver, width=1366, height=768, url=site):
     set_viewport(driver, width, height)
-    driver.get(site)
+    driver.get(url)
     try:
         driver.execute_script(COLLECT)
         wait_started(driver)
@@ -394,15 +440,25 @@ def scenario_checks(driver):
                 report(label, describe(error))
 
 
-# The whole window on the screen, scaled evenly where the screen is smaller.
+# The whole window on the screen, scaled evenly where the screen is smaller, centred in the
+# room left of the full-screen button's strip and clear of that button. An iPad on its
+# side (1024 x 700) is the size where the strip's width decides the scale.
+TOOLBAR_WIDTH = 48
+
+
 def fit_checks(driver):
-    for width, height in [(1366, 650), (1180, 740), (1920, 1080)]:
+    for width, height in [(1366, 650), (1180, 740), (1920, 1080), (1024, 700)]:
         name = f'fits-{width}x{height}'
         try:
             with page(driver, width, height):
                 box = window_box(driver)
                 scroll = driver.execute_script('return [document.documentElement.scrollWidth, '
                                                'document.documentElement.scrollHeight]')
+                button = driver.execute_script('''
+                  const shown = document.getElementById('fullscreen');
+                  const r = shown.getBoundingClientRect();
+                  return shown.hidden ? null
+                                      : {x: r.x, y: r.y, width: r.width, height: r.height};''')
             ratio = box['width'] / 1014
             problems = []
             if (box['x'] < 0 or box['y'] < 0 or box['x'] + box['width'] > width + 0.5
@@ -412,8 +468,18 @@ def fit_checks(driver):
                 problems.append(f'scaled unevenly: {ratio} and {box["height"] / 700}')
             if scroll[0] > width or scroll[1] > height:
                 problems.append(f'the page scrolls: {scroll}')
-            if height >= 700 + 8 and width >= 1014 + 48 and ratio != 1:
+            if height >= 700 + 8 and width >= 1014 + TOOLBAR_WIDTH and ratio != 1:
                 problems.append(f'scaled to {ratio} where it fits')
+            if (abs(box['x'] - (width - TOOLBAR_WIDTH - box['width']) / 2) > 1
+                    or abs(box['y'] - (height - box['height']) / 2) > 1):
+                problems.append(f'not centred: at {box["x"]}, {box["y"]}, '
+                                f'{box["width"]} x {box["height"]}')
+            if button and (box['x'] < button['x'] + button['width']
+                           and button['x'] < box['x'] + box['width']
+                           and box['y'] < button['y'] + button['height']
+                           and button['y'] < box['y'] + box['height']):
+                problems.append(f'the 全画面 button at {button["x"]}, {button["y"]} '
+                                'covers the window')
             report(name, '; '.join(problems))
         except Exception as error:
             report(name, describe(error))
@@ -440,13 +506,22 @@ def name_check(driver):
 
 # --- Printing, the end page, offline, the manifest --------------------------------------
 
-# Starts 印刷 and answers the name dialog: with a name and OK, or with キャンセル.
-def ask_to_print(driver, name):
+def cancel_button(driver):
+    driver.find_element(By.ID, 'name-cancel').click()
+
+
+def escape(driver):
+    key(driver, 'Escape')
+
+
+# Starts 印刷 and answers the name dialog: with a name and OK, or cancels it (by default
+# with キャンセル).
+def ask_to_print(driver, name, cancel=cancel_button):
     click_control(driver, 'Command6')
     wait_until(driver, "return !!document.querySelector('#name-dialog[open]')", 10,
                'no name dialog within 10 s')
     if name is None:
-        driver.find_element(By.ID, 'name-cancel').click()
+        cancel(driver)
     else:
         driver.find_element(By.ID, 'name-field').send_keys(name)
         driver.find_element(By.ID, 'name-ok').click()
@@ -530,21 +605,29 @@ def print_checks(driver):
         report('print-pdf', describe(error))
     finally:
         close_others(driver, main_window)
-    # Cancelled: nothing printed, the figure as it was.
-    try:
-        with page(driver):
-            watch_opened(driver, False)
-            ask_to_print(driver, None)
-            settle(driver)
-            file = os.path.join(out_dir, f'{ENGINE}-print-cancelled.png')
-            shoot(driver, {'compare': 'window'}, file)
-            opened = driver.execute_script('return window.openedForTest.length')
-        report('print-cancelled',
-               'a PDF was handed to the browser' if opened else compare('initial', file))
-    except Exception as error:
-        report('print-cancelled', describe(error))
-    finally:
-        close_others(driver, main_window)
+    # Cancelled, with キャンセル or with Escape: nothing printed, the figure as it was, and
+    # then 印刷 asks again and prints.
+    for name, cancel in [('print-cancelled', cancel_button), ('print-escaped', escape)]:
+        try:
+            with page(driver):
+                watch_opened(driver, False)
+                ask_to_print(driver, None, cancel)
+                settle(driver)
+                file = os.path.join(out_dir, f'{ENGINE}-{name}.png')
+                shoot(driver, {'compare': 'window'}, file)
+                opened = driver.execute_script('return window.openedForTest.length')
+                problem = 'a PDF was handed to the browser' if opened else compare('initial', file)
+                if not problem:
+                    try:
+                        ask_to_print(driver, 'A')
+                        opened_pdf(driver)
+                    except Exception as error:
+                        problem = f'印刷 a second time: {describe(error)}'
+            report(name, problem)
+        except Exception as error:
+            report(name, describe(error))
+        finally:
+            close_others(driver, main_window)
     # A blocked new tab: the page says so and offers the file to save.
     try:
         with page(driver):
@@ -616,6 +699,101 @@ def offline_check(driver):
             start_server()
 
 
+# Until this origin's service worker has taken over.
+def worker_activated(driver):
+    run_async(driver, '''
+      const worker = (await navigator.serviceWorker.ready).active;
+      while (worker.state !== 'activated')
+        await new Promise((resolve) => {
+          worker.addEventListener('statechange', resolve, {once: true});
+        });''')
+
+
+# What the page gets for a file of the site.
+def digest_in_page(driver, name):
+    return run_async(driver, f'''
+      const data = await (await fetch({json.dumps(name)})).arrayBuffer();
+      const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', data));
+      return Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');''')
+
+
+def digest_of_site(name):
+    with open(os.path.join(site_dir, name), 'rb') as file:
+        return hashlib.sha256(file.read()).hexdigest()
+
+
+# Taking over, the worker deletes its own older version's cache and no other: a school's
+# host may serve several applications on one origin.
+def before_other_caches(driver, copy):
+    driver.get(copy.url + 'files.json')
+    run_async(driver, '''
+      for (const name of ['timetable-v3', 'inscribed-angle-0.9.0-0123456789ab'])
+        await (await caches.open(name)).put('kept.txt', new Response('kept'));''')
+
+
+def only_its_own_caches_deleted(driver, copy):
+    worker_activated(driver)
+    with open(os.path.join(site_dir, 'files.json'), encoding='utf-8') as file:
+        version = json.load(file)['version']
+    names = sorted(run_async(driver, 'return await caches.keys();'))
+    if names != ['inscribed-angle-' + version, 'timetable-v3']:
+        return f'the caches are {", ".join(names)}'
+    return None
+
+
+# The first visit is served by the worker once it has taken over, with no reload: the face
+# fetched for the first name still comes after the network has gone.
+def first_visit_served(driver, copy):
+    worker_activated(driver)
+    copy.stop_serving()
+    watch_opened(driver, False)
+    ask_to_print(driver, NAME)
+    file = os.path.join(out_dir, f'{ENGINE}-first-visit-print.pdf')
+    with open(file, 'wb') as pdf:
+        pdf.write(opened_pdf(driver))
+    return '; '.join(pdf_problems(file, NAME))
+
+
+# A page open when a new version comes to the host goes on with its own version's files:
+# here the face that a name needs.
+def open_page_keeps_its_version(driver, copy):
+    worker_activated(driver)
+    reload(driver, driver.refresh)
+    face = 'fonts/page-gothic-jis.ttf'
+    copy.replace(face, b'the face of a newer version')
+    if digest_in_page(driver, face) != digest_of_site(face):
+        return f'{face} came from the newer version'
+    return None
+
+
+# The service worker, each case on a copy of the site at an origin that no worker has
+# served yet: name, what comes before the first visit, the check after it.
+WORKER_CASES = [
+    ('worker-deletes-only-its-own-caches', before_other_caches, only_its_own_caches_deleted),
+    ('first-visit-served-by-the-worker', None, first_visit_served),
+    ('open-page-keeps-its-version', None, open_page_keeps_its_version),
+]
+
+
+def worker_checks(driver):
+    main_window = driver.current_window_handle
+    for name, before, check in WORKER_CASES:
+        copy = None
+        try:
+            copy = SiteCopy()
+            if before:
+                before(driver, copy)
+            with page(driver, url=copy.url):
+                problem = check(driver, copy)
+            report(name, problem)
+        except Exception as error:
+            report(name, describe(error))
+        finally:
+            close_others(driver, main_window)
+            if copy:
+                copy.remove()
+
+
 # The manifest makes an installable app: its fields, and icons that load.
 def manifest_check(driver):
     try:
@@ -641,6 +819,7 @@ def main():
         end_check(driver)
         manifest_check(driver)
         offline_check(driver)
+        worker_checks(driver)
     except Exception as error:
         report('start', describe(error))
     finally:
