@@ -129,10 +129,12 @@ private slots:
         const QStringList holdJobs{QStringLiteral("lpadmin"), QStringLiteral("-p"), queue,
                                    QStringLiteral("-o"),
                                    QStringLiteral("job-hold-until-default=indefinite")};
+        // The server's own words for a job cancelled there differ between CUPS versions
+        // ("processing-to-stop-point", "job-hold-until-specified"): some are passed on.
         QTest::newRow("job cancelled at the server")
             << queue << holdJobs
             << QStringList{QStringLiteral("cancel"), QStringLiteral("-a"), queue} << title
-            << F::Aborted << QStringList{QStringLiteral("processing-to-stop-point")};
+            << F::Aborted << QStringList{QStringLiteral("-")};
         // The server's error policy aborts a job whose device fails.
         const QStringList brokenDevice{
             QStringLiteral("lpadmin"), QStringLiteral("-p"), brokenQueue,

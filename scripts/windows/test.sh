@@ -33,7 +33,17 @@ if [[ -z $count || $count -eq 0 ]]; then
   exit 1
 fi
 echo "Windows build: $count QtTest tests under Wine"
-part "the QtTest tests under Wine" ctest --output-on-failure -LE e2e -j "$jobs" --timeout 600
+# The layering check compiles with the cross compiler the build used: where that is inside
+# the Debian root, it runs there.
+source "$root/scripts/build-root.sh"
+if host_has_shipped_qt; then
+  part "the QtTest tests under Wine" ctest --output-on-failure -LE e2e -j "$jobs" --timeout 600
+else
+  part "the QtTest tests under Wine" ctest --output-on-failure -LE e2e -E '^layering$' -j "$jobs" \
+    --timeout 600
+  part "the layering check with the cross compiler" \
+    in_build_root "$root" "$build" -- ctest --output-on-failure -R '^layering$'
+fi
 if leftovers=$(
   export WINEPREFIX=$build/wine/tests
   source "$here/wine-env.sh"
