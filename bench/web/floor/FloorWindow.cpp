@@ -25,9 +25,12 @@ public:
 protected:
     void mouseMoveEvent(QMouseEvent* event) override
     {
-        // The square moves with the pointer, so that every move changes the picture.
+        // The square moves with the pointer, so that every move changes the picture. It is
+        // painted within the move, as the program's canvas is in the browser: Qt 6.8 paints
+        // an update() at the next animation frame, after the move that the browser handed
+        // over at this frame's start, and so every other frame.
         pointer_ = event->position().toPoint();
-        update(QRect(pointer_ - QPoint(30, 30), QSize(60, 60)));
+        repaint(QRect(pointer_ - QPoint(30, 30), QSize(60, 60)));
     }
     void paintEvent(QPaintEvent* event) override
     {
