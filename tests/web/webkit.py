@@ -55,7 +55,8 @@ failed = 0
 
 
 def report(name, problem):
-    global passed, failed
+    global passed, failed, last_check
+    last_check = name
     if problem:
         failed += 1
         print(f'FAIL {ENGINE} {name}: {problem}', flush=True)
@@ -88,6 +89,8 @@ with open(os.path.join(reference_dir, 'scenarios.json'), encoding='utf-8') as fi
 os.makedirs(out_dir, exist_ok=True)
 
 console_problems = []
+# The check reported last, so that a problem on the console says where it came.
+last_check = 'the start'
 
 # --- The site's server ----------------------------------------------------------------
 
@@ -282,7 +285,8 @@ def page(driver, width=1366, height=768, url=site):
         yield
     finally:
         try:
-            console_problems.extend(driver.execute_script(GATHER))
+            console_problems.extend(f'(after {last_check}) {problem}'
+                                for problem in driver.execute_script(GATHER))
         except Exception as error:
             console_problems.append(describe(error))
 
@@ -290,7 +294,8 @@ def page(driver, width=1366, height=768, url=site):
 # The page loaded anew by act(), and the program started again; what the page left had
 # collected is kept, and the new one collects from its load on.
 def reload(driver, act):
-    console_problems.extend(driver.execute_script(GATHER))
+    console_problems.extend(f'(after {last_check}) {problem}'
+                                for problem in driver.execute_script(GATHER))
     driver.execute_script('window.webkitRunLeft = true')
     act()
     wait_until(driver, "return !window.webkitRunLeft && document.readyState === 'complete'",
