@@ -1089,8 +1089,10 @@ private slots:
                 f.form.controls().Command2->click();
             else
                 f.form.close();
-            // Queued behind the exit: the button leaves it unhandled.
-            QTimer::singleShot(0, [&] { later = true; });
+            // Queued behind the exit: the button leaves it unhandled. It goes with the
+            // window, so that it cannot fire in the next row's event loop, after this
+            // row's `later` is gone.
+            QTimer::singleShot(0, &f.form, [&] { later = true; });
         });
         // Should the exit not happen, end the loop with a failure instead of hanging.
         QTimer guard;
