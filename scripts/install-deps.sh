@@ -9,7 +9,7 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho
   libbenchmark-dev
   libcups2-dev
-  xvfb xdotool x11-xserver-utils x11-utils imagemagick poppler-utils
+  xvfb xauth xdotool x11-xserver-utils x11-utils imagemagick poppler-utils
   dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi
   cups cups-client printer-driver-cups-pdf
   dpkg-dev file desktop-file-utils appstream lintian

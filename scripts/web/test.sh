@@ -14,7 +14,7 @@ site="$web/site"
 tests="$root/tests/web"
 
 missing=()
-for tool in node npm /usr/bin/chromium /usr/bin/firefox-esr /usr/bin/WebKitWebDriver xvfb-run \
+for tool in node npm /usr/bin/chromium /usr/bin/firefox-esr /usr/bin/WebKitWebDriver xvfb-run xauth \
   /usr/bin/python3 "$linux/tests/web_reference"; do
   command -v "$tool" >/dev/null || missing+=("$tool")
 done
