@@ -1,6 +1,7 @@
 #include "Form1.h"
 #include "FormDescription.h"
 #ifdef Q_OS_WASM
+#include "PageControls.h"
 #include "PageFonts.h"
 #endif
 
@@ -82,5 +83,8 @@ int main(int argc, char* argv[])
     installFontSubstitutions();
     Form1 window;
     window.show();
+#ifdef Q_OS_WASM
+    mirrorControlsOnPage(window);
+#endif
     return app.exec();
 }

@@ -575,6 +575,147 @@ async function problemChecks(browser) {
   }
 }
 
+// --- What a screen reader finds ---------------------------------------------------------
+
+const expected = JSON.parse(fs.readFileSync(path.join(here, 'controls_expected.json'), 'utf8'));
+const seenScript = fs.readFileSync(path.join(here, 'controls_seen.js'), 'utf8');
+
+// Chromium's accessibility tree, as a screen reader gets it; in Firefox, which lets no
+// driver read it, the DOM's roles and ARIA attributes. Each node: role, name, description,
+// checked, disabled, focused, live, and its text.
+async function seen(page) {
+  if (engine !== 'chromium')
+    return page.evaluate(seenScript + 'controlsSeen()');
+  const session = await page.createCDPSession();
+  const {nodes} = await session.send('Accessibility.getFullAXTree');
+  await session.detach();
+  const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+  const property = (node, name) => {
+    const found = (node.properties || []).find((p) => p.name === name);
+    return found ? found.value.value : null;
+  };
+  const text = (node) => node.role && node.role.value === 'StaticText' ? node.name.value
+    : (node.childIds || []).map((id) => byId.get(id)).filter(Boolean).map(text).join('');
+  return nodes.filter((node) => !node.ignored && node.role && node.role.value !== 'RootWebArea')
+      .map((node) => {
+        const role = node.role.value === 'StaticText' ? 'text' : node.role.value;
+        return {
+          role: role === 'button' && property(node, 'pressed') !== null ? 'mode' : role,
+          name: node.name ? node.name.value : '',
+          description: node.description ? node.description.value : '',
+          checked: property(node, 'checked'),
+          disabled: property(node, 'disabled') === true,
+          focused: property(node, 'focused') === true,
+          live: property(node, 'live'),
+          text: text(node),
+          domNode: node.backendDOMNodeId,
+        };
+      });
+}
+
+// A screen reader's press: in Chromium a DOM click on the tree's node, elsewhere on the
+// element of that name.
+async function press(page, found, name) {
+  if (engine !== 'chromium')
+    return page.evaluate(seenScript + `pressControl(${JSON.stringify(name)})`);
+  const node = found.find((n) => n.name === name && n.role !== 'text');
+  if (!node)
+    return false;
+  const session = await page.createCDPSession();
+  const {object} = await session.send('DOM.resolveNode', {backendNodeId: node.domNode});
+  await session.send('Runtime.callFunctionOn',
+                     {objectId: object.objectId, functionDeclaration: 'function () { this.click(); }'});
+  await session.detach();
+  return true;
+}
+
+function namesProblems(found) {
+  const problems = [];
+  for (const [role, name] of expected.controls) {
+    const node = found.find((n) => n.role === role && n.name === name);
+    if (!node)
+      problems.push(`no ${role} "${name}"`);
+    else if ((role === 'checkbox' || role === 'radio') &&
+             String(node.checked) !== String(expected.checkedAtStart.includes(name)))
+      problems.push(`"${name}" checked: ${node.checked}`);
+  }
+  // The desktop's one Latin name is its own.
+  const english = found.filter((n) => /[A-Za-z]{2,}/.test(n.name) && n.name !== 'nonClear');
+  if (english.length)
+    problems.push(`English: ${english.map((n) => n.name).join(', ')}`);
+  const figure = found.find((n) => n.role === 'application' && n.name === '図');
+  if (!figure || !figure.description.includes(expected.description))
+    problems.push(`図 described as "${figure ? figure.description : ''}"`);
+  for (const readout of expected.readouts) {
+    if (found.some((n) => n.name === readout))
+      problems.push(`"${readout}" read before its box is ticked`);
+  }
+  return problems;
+}
+
+const focusedName = (found) => (found.find((n) => n.focused) || {name: '(nothing)'}).name;
+
+async function accessibilityChecks(browser) {
+  let page;
+  try {
+    page = await openPage(browser);
+    let found = await seen(page);
+    report('screen-reader-names', namesProblems(found).join('; '));
+
+    for (const name of expected.ticked) {
+      if (!await press(page, found, name))
+        report('screen-reader-press', `no "${name}" to press`);
+    }
+    await settle(page);
+    found = await seen(page);
+    report('screen-reader-press', [
+      ...expected.ticked.filter((name) => !found.some((n) => n.name === name && n.checked === 'true'))
+          .map((name) => `"${name}" not ticked`),
+      ...expected.readouts.filter((r) => !found.some((n) => n.name === r)).map((r) => `no "${r}"`),
+    ].join('; '));
+
+    // The keys go to the figure, which has the focus from the start.
+    const startFocus = focusedName(found);
+    for (const key of expected.keys)
+      await page.keyboard.press(key);
+    await settle(page);
+    found = await seen(page);
+    const figure = found.find((n) => n.role === 'application' && n.name === '図');
+    const news = found.filter((n) => n.live === 'polite').map((n) => n.text).join(' ');
+    report('screen-reader-keys', [
+      startFocus === '図' ? null : `the focus starts on "${startFocus}"`,
+      ...expected.movedReadouts.filter((r) => !found.some((n) => n.name === r)).map((r) => `no "${r}"`),
+      figure && figure.description.includes(expected.movedDescription) ? null
+        : `図 described as "${figure ? figure.description : ''}"`,
+      news.includes(expected.movedDescription) ? null : `the live region holds "${news}"`,
+    ].filter(Boolean).join('; '));
+
+    // Tab walks the controls in the desktop's order and leaves the window; Shift+Tab comes
+    // back, and the focus shows.
+    const walked = [];
+    for (const _ of [...expected.tabOrder.slice(1), expected.afterWindow]) {
+      await page.keyboard.press('Tab');
+      walked.push(focusedName(await seen(page)));
+    }
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    const back = focusedName(await seen(page));
+    const outline = await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
+    const want = [...expected.tabOrder.slice(1), expected.afterWindow];
+    report('screen-reader-tab', [
+      walked.join(' → ') === want.join(' → ') ? null : `Tab walks ${walked.join(' → ')}`,
+      back === expected.tabOrder.at(-1) ? null : `Shift+Tab comes back to "${back}"`,
+      outline !== 'none' ? null : 'the focus does not show',
+    ].filter(Boolean).join('; '));
+  } catch (error) {
+    report('screen-reader', String(error));
+  } finally {
+    if (page)
+      await page.close();
+  }
+}
+
 let browser;
 try {
   await startServer();
@@ -590,6 +731,12 @@ try {
   if (engine === 'chromium')
     await problemChecks(browser);
   await offlineCheck(browser);
+  if (engine === 'chromium') {
+    // The accessibility tree as a screen reader has it.
+    await browser.close();
+    browser = await launch(['--force-renderer-accessibility']);
+  }
+  await accessibilityChecks(browser);
   // A device or a managed browser without WebGL draws the same window: the window is a
   // 2D canvas.
   if (engine === 'chromium') {

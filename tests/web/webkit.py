@@ -627,6 +627,101 @@ def manifest_check(driver):
         report('manifest', describe(error))
 
 
+# What a screen reader finds: WebKit lets no driver read its accessibility tree, so the
+# DOM's roles and ARIA attributes, as browsers.mjs reads them in Firefox.
+with open(os.path.join(here, 'controls_expected.json'), encoding='utf-8') as expected_file:
+    expected = json.load(expected_file)
+with open(os.path.join(here, 'controls_seen.js'), encoding='utf-8') as seen_file:
+    SEEN = seen_file.read()
+
+
+def seen(driver):
+    return driver.execute_script(SEEN + 'return controlsSeen();')
+
+
+def focused_name(found):
+    return next((n['name'] for n in found if n['focused']), '(nothing)')
+
+
+def names_problems(found):
+    problems = []
+    for role, name in expected['controls']:
+        node = next((n for n in found if n['role'] == role and n['name'] == name), None)
+        if node is None:
+            problems.append(f'no {role} "{name}"')
+        elif role in ('checkbox', 'radio') and node['checked'] != (
+                'true' if name in expected['checkedAtStart'] else 'false'):
+            problems.append(f'"{name}" checked: {node["checked"]}')
+    # The desktop's one Latin name is its own.
+    english = [n['name'] for n in found
+               if re.search(r'[A-Za-z]{2,}', n['name']) and n['name'] != 'nonClear']
+    if english:
+        problems.append('English: ' + ', '.join(english))
+    figure = next((n for n in found if n['role'] == 'application' and n['name'] == '図'), None)
+    if not figure or expected['description'] not in figure['description']:
+        problems.append(f'図 described as "{figure["description"] if figure else ""}"')
+    problems += [f'"{r}" read before its box is ticked'
+                 for r in expected['readouts'] if any(n['name'] == r for n in found)]
+    return problems
+
+
+def screen_reader_checks(driver):
+    try:
+        with page(driver):
+            found = seen(driver)
+            report('screen-reader-names', '; '.join(names_problems(found)))
+
+            for name in expected['ticked']:
+                driver.execute_script(SEEN + 'return pressControl(arguments[0]);', name)
+            settle(driver)
+            found = seen(driver)
+            report('screen-reader-press', '; '.join(
+                [f'"{name}" not ticked' for name in expected['ticked']
+                 if not any(n['name'] == name and n['checked'] == 'true' for n in found)] +
+                [f'no "{r}"' for r in expected['readouts'] if not any(n['name'] == r for n in found)]))
+
+            # The keys go to the figure, which has the focus from the start.
+            start_focus = focused_name(found)
+            for name in expected['keys']:
+                key(driver, name)
+            settle(driver)
+            found = seen(driver)
+            figure = next((n for n in found if n['role'] == 'application' and n['name'] == '図'),
+                          None)
+            news = ' '.join(n['text'] for n in found if n['live'] == 'polite')
+            problems = [] if start_focus == '図' else [f'the focus starts on "{start_focus}"']
+            problems += [f'no "{r}"' for r in expected['movedReadouts']
+                         if not any(n['name'] == r for n in found)]
+            if not figure or expected['movedDescription'] not in figure['description']:
+                problems.append(f'図 described as "{figure["description"] if figure else ""}"')
+            if expected['movedDescription'] not in news:
+                problems.append(f'the live region holds "{news}"')
+            report('screen-reader-keys', '; '.join(problems))
+
+            # Tab walks the controls in the desktop's order and leaves the window; Shift+Tab
+            # comes back, and the focus shows.
+            want = expected['tabOrder'][1:] + [expected['afterWindow']]
+            walked = []
+            for _ in want:
+                key(driver, 'Tab')
+                walked.append(focused_name(seen(driver)))
+            actions = ActionBuilder(driver, duration=0)
+            actions.key_action.key_down(Keys.SHIFT).key_down(Keys.TAB).key_up(Keys.TAB) \
+                .key_up(Keys.SHIFT)
+            actions.perform()
+            back = focused_name(seen(driver))
+            outline = driver.execute_script(
+                'return getComputedStyle(document.activeElement).outlineStyle')
+            problems = [] if walked == want else ['Tab walks ' + ' → '.join(walked)]
+            if back != expected['tabOrder'][-1]:
+                problems.append(f'Shift+Tab comes back to "{back}"')
+            if outline == 'none':
+                problems.append('the focus does not show')
+            report('screen-reader-tab', '; '.join(problems))
+    except Exception as error:
+        report('screen-reader', describe(error))
+
+
 def main():
     # Stopped from outside, it still closes the browser and stops the server.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
@@ -641,6 +736,7 @@ def main():
         end_check(driver)
         manifest_check(driver)
         offline_check(driver)
+        screen_reader_checks(driver)
     except Exception as error:
         report('start', describe(error))
     finally:
