@@ -3,6 +3,7 @@
 #ifdef Q_OS_WASM
 #include "PageControls.h"
 #include "PageFonts.h"
+#include "PageTone.h"
 #endif
 
 #include <QApplication>
@@ -85,6 +86,7 @@ int main(int argc, char* argv[])
     window.show();
 #ifdef Q_OS_WASM
     mirrorControlsOnPage(window);
+    soundFigureOnPage(window);
 #endif
     return app.exec();
 }

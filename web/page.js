@@ -161,7 +161,14 @@
 
   let shownPdf = null;
 
+  // 音: the inscribed angle heard while the figure is dragged.
+  const tone = window.InscribedTone ? window.InscribedTone($('tone')) : null;
+
   const page = {
+    figureMoved(degrees, dragging) {
+      if (tone)
+        tone.moved(degrees, dragging);
+    },
     // The window's controls, their changes, and where the window's focus went.
     mirrorControls(rows) {
       if (controls)
@@ -205,6 +212,7 @@
       fullscreenButton.hidden = true;
       if (fullscreenElement())
         exitFullscreen.call(document);
+      $('tone').hidden = true;
       $('ended').hidden = false;
       $('restart').focus();
     },

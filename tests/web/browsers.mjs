@@ -716,6 +716,59 @@ async function accessibilityChecks(browser) {
   }
 }
 
+// --- 音 ---------------------------------------------------------------------------------
+
+const toneScript = fs.readFileSync(path.join(here, 'tone_record.js'), 'utf8');
+// The figure's circle in the window, and where the points start (degrees).
+const circle = {centre: [441, 381], radius: 250, p: 110, a: 220};
+
+// A mouse drag along the circle from one angle to another, in steps of 5 degrees.
+async function dragOnCircle(page, from, to) {
+  const origin = await windowBox(page);
+  const at = (degrees) => {
+    const t = degrees * Math.PI / 180;
+    return [origin.x + circle.centre[0] + circle.radius * Math.cos(t),
+            origin.y + circle.centre[1] - circle.radius * Math.sin(t)];
+  };
+  await page.mouse.move(...at(from));
+  await page.mouse.down();
+  const step = to > from ? 5 : -5;
+  for (let d = from + step; step > 0 ? d <= to : d >= to; d += step) {
+    await page.mouse.move(...at(d));
+    await settle(page);
+  }
+  await page.mouse.up();
+  await settle(page);
+  return page.evaluate(toneScript + 'takeFrequencies()');
+}
+
+// Off until 音 is pressed; then P along its arc holds the pitch and A changes it.
+async function toneCheck(browser) {
+  let page;
+  try {
+    page = await openPage(browser);
+    await page.evaluate(toneScript + 'recordFrequencies()');
+    const before = await dragOnCircle(page, circle.p, circle.p - 10);
+    await page.click('#tone');
+    const pressed = await page.$eval('#tone', (b) => b.getAttribute('aria-pressed'));
+    const alongArc = await dragOnCircle(page, circle.p - 10, circle.p - 40);
+    const byA = await dragOnCircle(page, circle.a, circle.a + 20);
+    report('tone', [
+      before.length ? `a tone before 音 is pressed: ${before}` : null,
+      pressed === 'true' ? null : `音 is aria-pressed="${pressed}"`,
+      alongArc.length && new Set(alongArc).size === 1 ? null
+        : `P along its arc sets ${alongArc.join(', ') || 'nothing'}`,
+      new Set(byA).size > 1 && !byA.includes(alongArc[0]) ? null
+        : `A moved sets ${byA.join(', ') || 'nothing'}`,
+    ].filter(Boolean).join('; '));
+  } catch (error) {
+    report('tone', String(error));
+  } finally {
+    if (page)
+      await page.close();
+  }
+}
+
 let browser;
 try {
   await startServer();
@@ -737,6 +790,7 @@ try {
     browser = await launch(['--force-renderer-accessibility']);
   }
   await accessibilityChecks(browser);
+  await toneCheck(browser);
   // A device or a managed browser without WebGL draws the same window: the window is a
   // 2D canvas.
   if (engine === 'chromium') {

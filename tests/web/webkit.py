@@ -35,6 +35,7 @@ import base64
 import contextlib
 import io
 import json
+import math
 import os
 import re
 import signal
@@ -722,6 +723,54 @@ def screen_reader_checks(driver):
         report('screen-reader', describe(error))
 
 
+# 音: off until pressed; then P along its arc holds the pitch and A changes it. The
+# frequencies the page sets are recorded by wrapping AudioParam before the press.
+with open(os.path.join(here, 'tone_record.js'), encoding='utf-8') as tone_file:
+    TONE = tone_file.read()
+# The figure's circle in the window, and where the points start (degrees).
+CIRCLE = {'centre': [441, 381], 'radius': 250, 'p': 110, 'a': 220}
+
+
+def drag_on_circle(driver, start, end):
+    origin = window_box(driver)
+
+    def at(degrees):
+        t = math.radians(degrees)
+        return [origin['x'] + CIRCLE['centre'][0] + CIRCLE['radius'] * math.cos(t),
+                origin['y'] + CIRCLE['centre'][1] - CIRCLE['radius'] * math.sin(t)]
+    mouse(driver, at(start), 'press')
+    step = 5 if end > start else -5
+    for degrees in range(start + step, end + step, step):
+        mouse(driver, at(degrees), 'move')
+        settle(driver)
+    mouse(driver, at(end), 'release')
+    settle(driver)
+    return driver.execute_script(TONE + 'return takeFrequencies();')
+
+
+def tone_check(driver):
+    try:
+        with page(driver):
+            driver.execute_script(TONE + 'recordFrequencies();')
+            before = drag_on_circle(driver, CIRCLE['p'], CIRCLE['p'] - 10)
+            driver.find_element(By.ID, 'tone').click()
+            pressed = driver.find_element(By.ID, 'tone').get_attribute('aria-pressed')
+            along_arc = drag_on_circle(driver, CIRCLE['p'] - 10, CIRCLE['p'] - 40)
+            by_a = drag_on_circle(driver, CIRCLE['a'], CIRCLE['a'] + 20)
+        problems = []
+        if before:
+            problems.append(f'a tone before 音 is pressed: {before}')
+        if pressed != 'true':
+            problems.append(f'音 is aria-pressed="{pressed}"')
+        if not along_arc or len(set(along_arc)) != 1:
+            problems.append(f'P along its arc sets {along_arc or "nothing"}')
+        if len(set(by_a)) < 2 or (along_arc and along_arc[0] in by_a):
+            problems.append(f'A moved sets {by_a or "nothing"}')
+        report('tone', '; '.join(problems))
+    except Exception as error:
+        report('tone', describe(error))
+
+
 def main():
     # Stopped from outside, it still closes the browser and stops the server.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
@@ -737,6 +786,7 @@ def main():
         manifest_check(driver)
         offline_check(driver)
         screen_reader_checks(driver)
+        tone_check(driver)
     except Exception as error:
         report('start', describe(error))
     finally:
