@@ -653,6 +653,24 @@ function namesProblems(found) {
   return problems;
 }
 
+// The figure's description and the live region say what the read-outs show, and that is
+// not what the keys left.
+function currentProblems(found) {
+  const readout = (what) => found.find((n) => n.role === 'text' && new RegExp(`^${what} [0-9.]+ 度$`).test(n.name));
+  const central = readout('中心角');
+  const inscribed = readout('円周角');
+  if (!central || !inscribed)
+    return 'the read-outs are gone';
+  const said = `${central.name}、${inscribed.name}`;
+  const figure = found.find((n) => n.role === 'application' && n.name === '図');
+  const news = found.filter((n) => n.live === 'polite').map((n) => n.text).join(' ');
+  return [
+    central.name === expected.movedReadouts[0] ? 'the drag did not move A' : null,
+    figure && figure.description.includes(said) ? null : `図 described as "${figure ? figure.description : ''}"`,
+    news.includes(said) ? null : `the live region holds "${news}"`,
+  ].filter(Boolean).join('; ');
+}
+
 const focusedName = (found) => (found.find((n) => n.focused) || {name: '(nothing)'}).name;
 
 async function accessibilityChecks(browser) {
@@ -688,6 +706,14 @@ async function accessibilityChecks(browser) {
       figure && figure.description.includes(expected.movedDescription) ? null
         : `図 described as "${figure ? figure.description : ''}"`,
       news.includes(expected.movedDescription) ? null : `the live region holds "${news}"`,
+    ].filter(Boolean).join('; '));
+
+    // A pointer's drag of A: at its end the description and the news are current, as the
+    // read-outs are.
+    await dragOnCircle(page, circle.a + 10, circle.a + 30);
+    found = await seen(page);
+    report('screen-reader-drag', [currentProblems(found),
+      focusedName(found) === '図' ? '' : `the focus is on "${focusedName(found)}" after the drag`,
     ].filter(Boolean).join('; '));
 
     // Tab walks the controls in the desktop's order and leaves the window; Shift+Tab comes

@@ -666,6 +666,26 @@ def names_problems(found):
     return problems
 
 
+# The figure's description and the live region say what the read-outs show, and that is
+# not what the keys left.
+def current_problems(found):
+    def readout(what):
+        return next((n['name'] for n in found if n['role'] == 'text' and
+                     re.fullmatch(what + r' [0-9.]+ 度', n['name'])), None)
+    central, inscribed = readout('中心角'), readout('円周角')
+    if not central or not inscribed:
+        return ['the read-outs are gone']
+    said = f'{central}、{inscribed}'
+    figure = next((n for n in found if n['role'] == 'application' and n['name'] == '図'), None)
+    news = ' '.join(n['text'] for n in found if n['live'] == 'polite')
+    problems = ['the drag did not move A'] if central == expected['movedReadouts'][0] else []
+    if not figure or said not in figure['description']:
+        problems.append(f'図 described as "{figure["description"] if figure else ""}"')
+    if said not in news:
+        problems.append(f'the live region holds "{news}"')
+    return problems
+
+
 def screen_reader_checks(driver):
     try:
         with page(driver):
@@ -698,6 +718,15 @@ def screen_reader_checks(driver):
             if expected['movedDescription'] not in news:
                 problems.append(f'the live region holds "{news}"')
             report('screen-reader-keys', '; '.join(problems))
+
+            # A pointer's drag of A: at its end the description and the news are current, as
+            # the read-outs are.
+            drag_on_circle(driver, CIRCLE['a'] + 10, CIRCLE['a'] + 30)
+            found = seen(driver)
+            problems = current_problems(found)
+            if focused_name(found) != '図':
+                problems.append(f'the focus is on "{focused_name(found)}" after the drag')
+            report('screen-reader-drag', '; '.join(problems))
 
             # Tab walks the controls in the desktop's order and leaves the window; Shift+Tab
             # comes back, and the focus shows.
