@@ -746,7 +746,7 @@ async function accessibilityChecks(browser) {
 
 const toneScript = fs.readFileSync(path.join(here, 'tone_record.js'), 'utf8');
 // The figure's circle in the window, and where the points start (degrees).
-const circle = {centre: [441, 381], radius: 250, p: 110, a: 220};
+const circle = {centre: [441, 381], radius: 250, p: 110, a: 220, b: 320};
 
 // A mouse drag along the circle from one angle to another, in steps of 5 degrees.
 async function dragOnCircle(page, from, to) {
@@ -768,7 +768,8 @@ async function dragOnCircle(page, from, to) {
   return page.evaluate(toneScript + 'takeFrequencies()');
 }
 
-// Off until 音 is pressed; then P along its arc holds the pitch and A changes it.
+// Off until 音 is pressed; then P along its arc holds the pitch, A changes it, and P
+// across B onto the other arc jumps to that arc's.
 async function toneCheck(browser) {
   let page;
   try {
@@ -779,6 +780,8 @@ async function toneCheck(browser) {
     const pressed = await page.$eval('#tone', (b) => b.getAttribute('aria-pressed'));
     const alongArc = await dragOnCircle(page, circle.p - 10, circle.p - 40);
     const byA = await dragOnCircle(page, circle.a, circle.a + 20);
+    // P across B, onto the other arc: one pitch before, another after.
+    const across = await dragOnCircle(page, circle.p - 40, circle.b - 360 - 20);
     report('tone', [
       before.length ? `a tone before 音 is pressed: ${before}` : null,
       pressed === 'true' ? null : `音 is aria-pressed="${pressed}"`,
@@ -786,6 +789,8 @@ async function toneCheck(browser) {
         : `P along its arc sets ${alongArc.join(', ') || 'nothing'}`,
       new Set(byA).size > 1 && !byA.includes(alongArc[0]) ? null
         : `A moved sets ${byA.join(', ') || 'nothing'}`,
+      new Set(across).size === 2 && across[0] !== across.at(-1) ? null
+        : `P across B sets ${across.join(', ') || 'nothing'}`,
     ].filter(Boolean).join('; '));
   } catch (error) {
     report('tone', String(error));

@@ -752,12 +752,13 @@ def screen_reader_checks(driver):
         report('screen-reader', describe(error))
 
 
-# 音: off until pressed; then P along its arc holds the pitch and A changes it. The
-# frequencies the page sets are recorded by wrapping AudioParam before the press.
+# 音: off until pressed; then P along its arc holds the pitch, A changes it, and P across B
+# onto the other arc jumps to that arc's. The frequencies the page sets are recorded by
+# wrapping AudioParam before the press.
 with open(os.path.join(here, 'tone_record.js'), encoding='utf-8') as tone_file:
     TONE = tone_file.read()
 # The figure's circle in the window, and where the points start (degrees).
-CIRCLE = {'centre': [441, 381], 'radius': 250, 'p': 110, 'a': 220}
+CIRCLE = {'centre': [441, 381], 'radius': 250, 'p': 110, 'a': 220, 'b': 320}
 
 
 def drag_on_circle(driver, start, end):
@@ -786,6 +787,8 @@ def tone_check(driver):
             pressed = driver.find_element(By.ID, 'tone').get_attribute('aria-pressed')
             along_arc = drag_on_circle(driver, CIRCLE['p'] - 10, CIRCLE['p'] - 40)
             by_a = drag_on_circle(driver, CIRCLE['a'], CIRCLE['a'] + 20)
+            # P across B, onto the other arc: one pitch before, another after.
+            across = drag_on_circle(driver, CIRCLE['p'] - 40, CIRCLE['b'] - 360 - 20)
         problems = []
         if before:
             problems.append(f'a tone before 音 is pressed: {before}')
@@ -795,6 +798,8 @@ def tone_check(driver):
             problems.append(f'P along its arc sets {along_arc or "nothing"}')
         if len(set(by_a)) < 2 or (along_arc and along_arc[0] in by_a):
             problems.append(f'A moved sets {by_a or "nothing"}')
+        if len(set(across)) != 2 or across[0] == across[-1]:
+            problems.append(f'P across B sets {across or "nothing"}')
         report('tone', '; '.join(problems))
     except Exception as error:
         report('tone', describe(error))
