@@ -1,7 +1,9 @@
 #include "Form1.h"
 #include "FormDescription.h"
 #ifdef Q_OS_WASM
+#include "PageControls.h"
 #include "PageFonts.h"
+#include "PageTone.h"
 #endif
 
 #include <QApplication>
@@ -82,5 +84,9 @@ int main(int argc, char* argv[])
     installFontSubstitutions();
     Form1 window;
     window.show();
+#ifdef Q_OS_WASM
+    mirrorControlsOnPage(window);
+    soundFigureOnPage(window);
+#endif
     return app.exec();
 }

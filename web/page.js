@@ -109,7 +109,12 @@
     return screen && screen.shadowRoot ? screen.shadowRoot.querySelector('canvas') : null;
   }
 
+  // The window's controls as the page's own elements, which a screen reader reads.
+  const controls = window.InscribedControls ? window.InscribedControls(windowBox, () => module) : null;
+
   function focusWindow() {
+    if (controls && controls.focusWindow())
+      return;
     const canvas = windowCanvas();
     if (canvas)
       canvas.focus();
@@ -156,7 +161,27 @@
 
   let shownPdf = null;
 
+  // 音: the inscribed angle heard while the figure is dragged.
+  const tone = window.InscribedTone ? window.InscribedTone($('tone')) : null;
+
   const page = {
+    figureMoved(degrees, dragging) {
+      if (tone)
+        tone.moved(degrees, dragging);
+    },
+    // The window's controls, their changes, and where the window's focus went.
+    mirrorControls(rows) {
+      if (controls)
+        controls.mirror(rows);
+    },
+    updateControl(index, row) {
+      if (controls)
+        controls.update(index, row);
+    },
+    focusControl(index) {
+      if (controls)
+        controls.focus(index);
+    },
     // The name dialog: plain text, typed with any input method; the answer, or the empty
     // text when cancelled, goes back to the program.
     askText(title, prompt) {
@@ -187,6 +212,7 @@
       fullscreenButton.hidden = true;
       if (fullscreenElement())
         exitFullscreen.call(document);
+      $('tone').hidden = true;
       $('ended').hidden = false;
       $('restart').focus();
     },
@@ -316,7 +342,8 @@
     $('loading').hidden = true;
     windowBox.classList.add('shown');
     fitWindow();
-    focusWindow();
+    if (!controls || !controls.focusFigure())
+      focusWindow();
     // After one visit the page opens with no network (where the browser keeps workers).
     if ('serviceWorker' in navigator && window.isSecureContext)
       navigator.serviceWorker.register('sw.js').catch((error) => console.warn(error));

@@ -43,7 +43,7 @@ site="$build/site"
 rm -rf "$site"
 mkdir -p "$site/fonts" "$site/icons"
 cp "$program/app/inscribed-angle.js" "$program/app/inscribed-angle.wasm" "$site/"
-cp "$root/web/index.html" "$root/web/page.js" "$root/web/page.css" "$root/web/manifest.webmanifest" \
+cp "$root/web/index.html" "$root/web/page.js" "$root/web/controls.js" "$root/web/tone.js" "$root/web/page.css" "$root/web/manifest.webmanifest" \
   "$site/"
 
 # The faces, cut to what the window shows, and the whole Gothic face for typed names.

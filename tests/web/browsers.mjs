@@ -876,6 +876,231 @@ async function problemChecks(browser) {
   }
 }
 
+// --- What a screen reader finds ---------------------------------------------------------
+
+const expected = JSON.parse(fs.readFileSync(path.join(here, 'controls_expected.json'), 'utf8'));
+const seenScript = fs.readFileSync(path.join(here, 'controls_seen.js'), 'utf8');
+
+// Chromium's accessibility tree, as a screen reader gets it; in Firefox, which lets no
+// driver read it, the DOM's roles and ARIA attributes. Each node: role, name, description,
+// checked, disabled, focused, live, and its text.
+async function seen(page) {
+  if (engine !== 'chromium')
+    return page.evaluate(seenScript + 'controlsSeen()');
+  const session = await page.createCDPSession();
+  const {nodes} = await session.send('Accessibility.getFullAXTree');
+  await session.detach();
+  const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+  const property = (node, name) => {
+    const found = (node.properties || []).find((p) => p.name === name);
+    return found ? found.value.value : null;
+  };
+  const text = (node) => node.role && node.role.value === 'StaticText' ? node.name.value
+    : (node.childIds || []).map((id) => byId.get(id)).filter(Boolean).map(text).join('');
+  return nodes.filter((node) => !node.ignored && node.role && node.role.value !== 'RootWebArea')
+      .map((node) => {
+        const role = node.role.value === 'StaticText' ? 'text' : node.role.value;
+        return {
+          role: role === 'button' && property(node, 'pressed') !== null ? 'mode' : role,
+          name: node.name ? node.name.value : '',
+          description: node.description ? node.description.value : '',
+          checked: property(node, 'checked'),
+          disabled: property(node, 'disabled') === true,
+          focused: property(node, 'focused') === true,
+          live: property(node, 'live'),
+          text: text(node),
+          domNode: node.backendDOMNodeId,
+        };
+      });
+}
+
+// A screen reader's press: in Chromium a DOM click on the tree's node, elsewhere on the
+// element of that name.
+async function press(page, found, name) {
+  if (engine !== 'chromium')
+    return page.evaluate(seenScript + `pressControl(${JSON.stringify(name)})`);
+  const node = found.find((n) => n.name === name && n.role !== 'text');
+  if (!node)
+    return false;
+  const session = await page.createCDPSession();
+  const {object} = await session.send('DOM.resolveNode', {backendNodeId: node.domNode});
+  await session.send('Runtime.callFunctionOn',
+                     {objectId: object.objectId, functionDeclaration: 'function () { this.click(); }'});
+  await session.detach();
+  return true;
+}
+
+function namesProblems(found) {
+  const problems = [];
+  for (const [role, name] of expected.controls) {
+    const node = found.find((n) => n.role === role && n.name === name);
+    if (!node)
+      problems.push(`no ${role} "${name}"`);
+    else if ((role === 'checkbox' || role === 'radio') &&
+             String(node.checked) !== String(expected.checkedAtStart.includes(name)))
+      problems.push(`"${name}" checked: ${node.checked}`);
+  }
+  // The desktop's one Latin name is its own.
+  const english = found.filter((n) => /[A-Za-z]{2,}/.test(n.name) && n.name !== 'nonClear');
+  if (english.length)
+    problems.push(`English: ${english.map((n) => n.name).join(', ')}`);
+  const figure = found.find((n) => n.role === 'application' && n.name === '図');
+  if (!figure || !figure.description.includes(expected.description))
+    problems.push(`図 described as "${figure ? figure.description : ''}"`);
+  for (const readout of expected.readouts) {
+    if (found.some((n) => n.name === readout))
+      problems.push(`"${readout}" read before its box is ticked`);
+  }
+  return problems;
+}
+
+// The figure's description and the live region say what the read-outs show, and that is
+// not what the keys left.
+function currentProblems(found) {
+  const readout = (what) => found.find((n) => n.role === 'text' && new RegExp(`^${what} [0-9.]+ 度$`).test(n.name));
+  const central = readout('中心角');
+  const inscribed = readout('円周角');
+  if (!central || !inscribed)
+    return 'the read-outs are gone';
+  const said = `${central.name}、${inscribed.name}`;
+  const figure = found.find((n) => n.role === 'application' && n.name === '図');
+  const news = found.filter((n) => n.live === 'polite').map((n) => n.text).join(' ');
+  return [
+    central.name === expected.movedReadouts[0] ? 'the drag did not move A' : null,
+    figure && figure.description.includes(said) ? null : `図 described as "${figure ? figure.description : ''}"`,
+    news.includes(said) ? null : `the live region holds "${news}"`,
+  ].filter(Boolean).join('; ');
+}
+
+const focusedName = (found) => (found.find((n) => n.focused) || {name: '(nothing)'}).name;
+
+async function accessibilityChecks(browser) {
+  let page;
+  try {
+    page = await openPage(browser);
+    let found = await seen(page);
+    report('screen-reader-names', namesProblems(found).join('; '));
+
+    for (const name of expected.ticked) {
+      if (!await press(page, found, name))
+        report('screen-reader-press', `no "${name}" to press`);
+    }
+    await settle(page);
+    found = await seen(page);
+    report('screen-reader-press', [
+      ...expected.ticked.filter((name) => !found.some((n) => n.name === name && n.checked === 'true'))
+          .map((name) => `"${name}" not ticked`),
+      ...expected.readouts.filter((r) => !found.some((n) => n.name === r)).map((r) => `no "${r}"`),
+    ].join('; '));
+
+    // The keys go to the figure, which has the focus from the start.
+    const startFocus = focusedName(found);
+    for (const key of expected.keys)
+      await page.keyboard.press(key);
+    await settle(page);
+    found = await seen(page);
+    const figure = found.find((n) => n.role === 'application' && n.name === '図');
+    const news = found.filter((n) => n.live === 'polite').map((n) => n.text).join(' ');
+    report('screen-reader-keys', [
+      startFocus === '図' ? null : `the focus starts on "${startFocus}"`,
+      ...expected.movedReadouts.filter((r) => !found.some((n) => n.name === r)).map((r) => `no "${r}"`),
+      figure && figure.description.includes(expected.movedDescription) ? null
+        : `図 described as "${figure ? figure.description : ''}"`,
+      news.includes(expected.movedDescription) ? null : `the live region holds "${news}"`,
+    ].filter(Boolean).join('; '));
+
+    // A pointer's drag of A: at its end the description and the news are current, as the
+    // read-outs are.
+    await dragOnCircle(page, circle.a + 10, circle.a + 30);
+    found = await seen(page);
+    report('screen-reader-drag', [currentProblems(found),
+      focusedName(found) === '図' ? '' : `the focus is on "${focusedName(found)}" after the drag`,
+    ].filter(Boolean).join('; '));
+
+    // Tab walks the controls in the desktop's order and leaves the window; Shift+Tab comes
+    // back, and the focus shows.
+    const walked = [];
+    for (const _ of [...expected.tabOrder.slice(1), expected.afterWindow]) {
+      await page.keyboard.press('Tab');
+      walked.push(focusedName(await seen(page)));
+    }
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    const back = focusedName(await seen(page));
+    const outline = await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
+    const want = [...expected.tabOrder.slice(1), expected.afterWindow];
+    report('screen-reader-tab', [
+      walked.join(' → ') === want.join(' → ') ? null : `Tab walks ${walked.join(' → ')}`,
+      back === expected.tabOrder.at(-1) ? null : `Shift+Tab comes back to "${back}"`,
+      outline !== 'none' ? null : 'the focus does not show',
+    ].filter(Boolean).join('; '));
+  } catch (error) {
+    report('screen-reader', String(error));
+  } finally {
+    if (page)
+      await page.close();
+  }
+}
+
+// --- 音 ---------------------------------------------------------------------------------
+
+const toneScript = fs.readFileSync(path.join(here, 'tone_record.js'), 'utf8');
+// The figure's circle in the window, and where the points start (degrees).
+const circle = {centre: [441, 381], radius: 250, p: 110, a: 220, b: 320};
+
+// A mouse drag along the circle from one angle to another, in steps of 5 degrees.
+async function dragOnCircle(page, from, to) {
+  const origin = await windowBox(page);
+  const at = (degrees) => {
+    const t = degrees * Math.PI / 180;
+    return [origin.x + circle.centre[0] + circle.radius * Math.cos(t),
+            origin.y + circle.centre[1] - circle.radius * Math.sin(t)];
+  };
+  await page.mouse.move(...at(from));
+  await page.mouse.down();
+  const step = to > from ? 5 : -5;
+  for (let d = from + step; step > 0 ? d <= to : d >= to; d += step) {
+    await page.mouse.move(...at(d));
+    await settle(page);
+  }
+  await page.mouse.up();
+  await settle(page);
+  return page.evaluate(toneScript + 'takeFrequencies()');
+}
+
+// Off until 音 is pressed; then P along its arc holds the pitch, A changes it, and P
+// across B onto the other arc jumps to that arc's.
+async function toneCheck(browser) {
+  let page;
+  try {
+    page = await openPage(browser);
+    await page.evaluate(toneScript + 'recordFrequencies()');
+    const before = await dragOnCircle(page, circle.p, circle.p - 10);
+    await page.click('#tone');
+    const pressed = await page.$eval('#tone', (b) => b.getAttribute('aria-pressed'));
+    const alongArc = await dragOnCircle(page, circle.p - 10, circle.p - 40);
+    const byA = await dragOnCircle(page, circle.a, circle.a + 20);
+    // P across B, onto the other arc: one pitch before, another after.
+    const across = await dragOnCircle(page, circle.p - 40, circle.b - 360 - 20);
+    report('tone', [
+      before.length ? `a tone before 音 is pressed: ${before}` : null,
+      pressed === 'true' ? null : `音 is aria-pressed="${pressed}"`,
+      alongArc.length && new Set(alongArc).size === 1 ? null
+        : `P along its arc sets ${alongArc.join(', ') || 'nothing'}`,
+      new Set(byA).size > 1 && !byA.includes(alongArc[0]) ? null
+        : `A moved sets ${byA.join(', ') || 'nothing'}`,
+      new Set(across).size === 2 && across[0] !== across.at(-1) ? null
+        : `P across B sets ${across.join(', ') || 'nothing'}`,
+    ].filter(Boolean).join('; '));
+  } catch (error) {
+    report('tone', String(error));
+  } finally {
+    if (page)
+      await page.close();
+  }
+}
+
 let browser;
 try {
   await startServer();
@@ -893,6 +1118,13 @@ try {
     await problemChecks(browser);
   await offlineCheck(browser);
   await workerChecks(browser);
+  if (engine === 'chromium') {
+    // The accessibility tree as a screen reader has it.
+    await browser.close();
+    browser = await launch(['--force-renderer-accessibility']);
+  }
+  await accessibilityChecks(browser);
+  await toneCheck(browser);
   // A device or a managed browser without WebGL draws the same window: the window is a
   // 2D canvas.
   if (engine === 'chromium') {

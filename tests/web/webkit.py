@@ -36,6 +36,7 @@ import contextlib
 import hashlib
 import io
 import json
+import math
 import os
 import re
 import shutil
@@ -810,6 +811,183 @@ def manifest_check(driver):
         report('manifest', describe(error))
 
 
+# What a screen reader finds: WebKit lets no driver read its accessibility tree, so the
+# DOM's roles and ARIA attributes, as browsers.mjs reads them in Firefox.
+with open(os.path.join(here, 'controls_expected.json'), encoding='utf-8') as expected_file:
+    expected = json.load(expected_file)
+with open(os.path.join(here, 'controls_seen.js'), encoding='utf-8') as seen_file:
+    SEEN = seen_file.read()
+
+
+def seen(driver):
+    return driver.execute_script(SEEN + 'return controlsSeen();')
+
+
+def focused_name(found):
+    return next((n['name'] for n in found if n['focused']), '(nothing)')
+
+
+def names_problems(found):
+    problems = []
+    for role, name in expected['controls']:
+        node = next((n for n in found if n['role'] == role and n['name'] == name), None)
+        if node is None:
+            problems.append(f'no {role} "{name}"')
+        elif role in ('checkbox', 'radio') and node['checked'] != (
+                'true' if name in expected['checkedAtStart'] else 'false'):
+            problems.append(f'"{name}" checked: {node["checked"]}')
+    # The desktop's one Latin name is its own.
+    english = [n['name'] for n in found
+               if re.search(r'[A-Za-z]{2,}', n['name']) and n['name'] != 'nonClear']
+    if english:
+        problems.append('English: ' + ', '.join(english))
+    figure = next((n for n in found if n['role'] == 'application' and n['name'] == '図'), None)
+    if not figure or expected['description'] not in figure['description']:
+        problems.append(f'図 described as "{figure["description"] if figure else ""}"')
+    problems += [f'"{r}" read before its box is ticked'
+                 for r in expected['readouts'] if any(n['name'] == r for n in found)]
+    return problems
+
+
+# The figure's description and the live region say what the read-outs show, and that is
+# not what the keys left.
+def current_problems(found):
+    def readout(what):
+        return next((n['name'] for n in found if n['role'] == 'text' and
+                     re.fullmatch(what + r' [0-9.]+ 度', n['name'])), None)
+    central, inscribed = readout('中心角'), readout('円周角')
+    if not central or not inscribed:
+        return ['the read-outs are gone']
+    said = f'{central}、{inscribed}'
+    figure = next((n for n in found if n['role'] == 'application' and n['name'] == '図'), None)
+    news = ' '.join(n['text'] for n in found if n['live'] == 'polite')
+    problems = ['the drag did not move A'] if central == expected['movedReadouts'][0] else []
+    if not figure or said not in figure['description']:
+        problems.append(f'図 described as "{figure["description"] if figure else ""}"')
+    if said not in news:
+        problems.append(f'the live region holds "{news}"')
+    return problems
+
+
+def screen_reader_checks(driver):
+    try:
+        with page(driver):
+            found = seen(driver)
+            report('screen-reader-names', '; '.join(names_problems(found)))
+
+            for name in expected['ticked']:
+                driver.execute_script(SEEN + 'return pressControl(arguments[0]);', name)
+            settle(driver)
+            found = seen(driver)
+            report('screen-reader-press', '; '.join(
+                [f'"{name}" not ticked' for name in expected['ticked']
+                 if not any(n['name'] == name and n['checked'] == 'true' for n in found)] +
+                [f'no "{r}"' for r in expected['readouts'] if not any(n['name'] == r for n in found)]))
+
+            # The keys go to the figure, which has the focus from the start.
+            start_focus = focused_name(found)
+            for name in expected['keys']:
+                key(driver, name)
+            settle(driver)
+            found = seen(driver)
+            figure = next((n for n in found if n['role'] == 'application' and n['name'] == '図'),
+                          None)
+            news = ' '.join(n['text'] for n in found if n['live'] == 'polite')
+            problems = [] if start_focus == '図' else [f'the focus starts on "{start_focus}"']
+            problems += [f'no "{r}"' for r in expected['movedReadouts']
+                         if not any(n['name'] == r for n in found)]
+            if not figure or expected['movedDescription'] not in figure['description']:
+                problems.append(f'図 described as "{figure["description"] if figure else ""}"')
+            if expected['movedDescription'] not in news:
+                problems.append(f'the live region holds "{news}"')
+            report('screen-reader-keys', '; '.join(problems))
+
+            # A pointer's drag of A: at its end the description and the news are current, as
+            # the read-outs are.
+            drag_on_circle(driver, CIRCLE['a'] + 10, CIRCLE['a'] + 30)
+            found = seen(driver)
+            problems = current_problems(found)
+            if focused_name(found) != '図':
+                problems.append(f'the focus is on "{focused_name(found)}" after the drag')
+            report('screen-reader-drag', '; '.join(problems))
+
+            # Tab walks the controls in the desktop's order and leaves the window; Shift+Tab
+            # comes back, and the focus shows.
+            want = expected['tabOrder'][1:] + [expected['afterWindow']]
+            walked = []
+            for _ in want:
+                key(driver, 'Tab')
+                walked.append(focused_name(seen(driver)))
+            actions = ActionBuilder(driver, duration=0)
+            actions.key_action.key_down(Keys.SHIFT).key_down(Keys.TAB).key_up(Keys.TAB) \
+                .key_up(Keys.SHIFT)
+            actions.perform()
+            back = focused_name(seen(driver))
+            outline = driver.execute_script(
+                'return getComputedStyle(document.activeElement).outlineStyle')
+            problems = [] if walked == want else ['Tab walks ' + ' → '.join(walked)]
+            if back != expected['tabOrder'][-1]:
+                problems.append(f'Shift+Tab comes back to "{back}"')
+            if outline == 'none':
+                problems.append('the focus does not show')
+            report('screen-reader-tab', '; '.join(problems))
+    except Exception as error:
+        report('screen-reader', describe(error))
+
+
+# 音: off until pressed; then P along its arc holds the pitch, A changes it, and P across B
+# onto the other arc jumps to that arc's. The frequencies the page sets are recorded by
+# wrapping AudioParam before the press.
+with open(os.path.join(here, 'tone_record.js'), encoding='utf-8') as tone_file:
+    TONE = tone_file.read()
+# The figure's circle in the window, and where the points start (degrees).
+CIRCLE = {'centre': [441, 381], 'radius': 250, 'p': 110, 'a': 220, 'b': 320}
+
+
+def drag_on_circle(driver, start, end):
+    origin = window_box(driver)
+
+    def at(degrees):
+        t = math.radians(degrees)
+        return [origin['x'] + CIRCLE['centre'][0] + CIRCLE['radius'] * math.cos(t),
+                origin['y'] + CIRCLE['centre'][1] - CIRCLE['radius'] * math.sin(t)]
+    mouse(driver, at(start), 'press')
+    step = 5 if end > start else -5
+    for degrees in range(start + step, end + step, step):
+        mouse(driver, at(degrees), 'move')
+        settle(driver)
+    mouse(driver, at(end), 'release')
+    settle(driver)
+    return driver.execute_script(TONE + 'return takeFrequencies();')
+
+
+def tone_check(driver):
+    try:
+        with page(driver):
+            driver.execute_script(TONE + 'recordFrequencies();')
+            before = drag_on_circle(driver, CIRCLE['p'], CIRCLE['p'] - 10)
+            driver.find_element(By.ID, 'tone').click()
+            pressed = driver.find_element(By.ID, 'tone').get_attribute('aria-pressed')
+            along_arc = drag_on_circle(driver, CIRCLE['p'] - 10, CIRCLE['p'] - 40)
+            by_a = drag_on_circle(driver, CIRCLE['a'], CIRCLE['a'] + 20)
+            # P across B, onto the other arc: one pitch before, another after.
+            across = drag_on_circle(driver, CIRCLE['p'] - 40, CIRCLE['b'] - 360 - 20)
+        problems = []
+        if before:
+            problems.append(f'a tone before 音 is pressed: {before}')
+        if pressed != 'true':
+            problems.append(f'音 is aria-pressed="{pressed}"')
+        if not along_arc or len(set(along_arc)) != 1:
+            problems.append(f'P along its arc sets {along_arc or "nothing"}')
+        if len(set(by_a)) < 2 or (along_arc and along_arc[0] in by_a):
+            problems.append(f'A moved sets {by_a or "nothing"}')
+        if len(set(across)) != 2 or across[0] == across[-1]:
+            problems.append(f'P across B sets {across or "nothing"}')
+        report('tone', '; '.join(problems))
+    except Exception as error:
+        report('tone', describe(error))
+
+
 def main():
     # Stopped from outside, it still closes the browser and stops the server.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
@@ -825,6 +1003,8 @@ def main():
         manifest_check(driver)
         offline_check(driver)
         worker_checks(driver)
+        screen_reader_checks(driver)
+        tone_check(driver)
     except Exception as error:
         report('start', describe(error))
     finally:
