@@ -54,8 +54,10 @@ e2e_check "every program and DLL of the zip is stripped of its symbol table" \
 
 # --- the program's resources --------------------------------------------------------------------
 
+# Debian 12's file says "PE32+ executable (GUI) x86-64", Debian 13's "PE32+ executable for
+# MS Windows 5.02 (GUI), x86-64".
 e2e_check "the program is a 64-bit Windows GUI program" \
-  grep -q 'PE32+ executable (GUI) x86-64' <<<"$(file -b "$exe")"
+  grep -Eq 'PE32\+ executable .*\(GUI\),? x86-64' <<<"$(file -b "$exe")"
 e2e_check "it carries an icon group" grep -q 'type=14' <<<"$(wrestool -l "$exe")"
 wrestool -x -t 14 "$exe" >"$E2E_DIR/icon.ico" 2>/dev/null
 icons=$(icotool -l "$E2E_DIR/icon.ico" 2>/dev/null)
