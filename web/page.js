@@ -17,10 +17,12 @@
 
   // --- Problems -----------------------------------------------------------------------
 
-  function showProblem(text) {
+  // retry: whether loading again may help.
+  function showProblem(text, retry = true) {
     $('loading').hidden = true;
     windowBox.classList.remove('shown');
     $('problem-text').textContent = text;
+    $('problem-retry').hidden = !retry;
     $('problem').hidden = false;
   }
   $('problem-retry').addEventListener('click', () => location.reload());
@@ -32,6 +34,13 @@
     '教材のファイルを読み込めませんでした。ネットワークにつながっているか確かめて、' +
     'もう一度読み込んでください。';
   const stopped = '教材が止まってしまいました。もう一度読み込んでください。';
+  // Browsers load no program files into a page opened from a file (a double-click on
+  // index.html), whatever the network.
+  const openedFromFile =
+    'この教材は、ファイルを開いただけでは動きません。http:// か https:// で始まる Web の' +
+    'アドレスから開いてください。学校の Web サーバーに置く方法は、README の' +
+    '「Putting the page on a web server」の項にあります。' +
+    'ネットワークなしで 1 台のパソコンで使うときは、Windows 版を使ってください。';
 
   // --- Fitting the window to the screen -----------------------------------------------
 
@@ -241,6 +250,10 @@
   }
 
   async function start() {
+    if (location.protocol === 'file:') {
+      showProblem(openedFromFile, false);
+      return;
+    }
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
       showProblem(noWebAssembly);
       return;

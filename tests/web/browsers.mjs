@@ -8,6 +8,7 @@
 
 import {execFileSync, spawn} from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import net from 'node:net';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -575,20 +576,115 @@ async function problemChecks(browser) {
   }
 }
 
+// A touch lesson in which the browser takes fingers away (a touchcancel, which no page
+// may cancel) leaves nothing in the console.
+async function touchCancelCheck(browser) {
+  let page;
+  try {
+    page = await openPage(browser, 1366, 768, true);
+    const before = consoleProblems.length;
+    const origin = await windowBox(page);
+    const drag = reference.scenarios.find((s) => s.name === 'touch-drag-p');
+    const points = drag.steps.filter((step) => step.at)
+        .map((step) => ({x: origin.x + step.at[0], y: origin.y + step.at[1]}));
+    const session = await page.createCDPSession();
+    const touch = (type, at, more = []) => session.send('Input.dispatchTouchEvent', {
+      type, touchPoints: at ? [{...at, id: 1}, ...more] : []});
+    for (let round = 0; round < 3; round++) {
+      await touch('touchStart', points[0]);
+      await touch('touchMove', points[1]);
+      // A second finger as well, then both taken away at once.
+      await touch('touchMove', points[1], [{x: origin.x + 700, y: origin.y + 600, id: 2}]);
+      await touch('touchCancel', null);
+      await settle(page);
+    }
+    const noise = consoleProblems.slice(before);
+    if (await page.$('#problem:not([hidden])'))
+      noise.push('the page shows its problem notice');
+    report('touch-cancel', noise.slice(0, 3).join(' | '));
+  } catch (error) {
+    report('touch-cancel', String(error));
+  } finally {
+    if (page)
+      await page.close();
+  }
+}
+
+// Opened from a file (index.html double-clicked in the unpacked zip), the page says that
+// it needs a web address and what to do instead, and offers no reload that cannot help.
+async function fileCheck(browser) {
+  const page = await browser.newPage();
+  try {
+    await page.goto('file://' + path.resolve(siteDir, 'index.html'), {waitUntil: 'load'});
+    await page.waitForSelector('#problem:not([hidden])', {timeout: 30000});
+    const shown = await page.evaluate(() => ({
+      text: document.getElementById('problem-text').textContent,
+      retry: !document.getElementById('problem-retry').closest('[hidden]')}));
+    const problems = ['http://', 'README', 'Windows 版']
+        .filter((expected) => !shown.text.includes(expected))
+        .map((expected) => `no "${expected}" in "${shown.text}"`);
+    if (shown.retry)
+      problems.push('it offers to load again');
+    report('opened-from-file', problems.join('; '));
+  } catch (error) {
+    report('opened-from-file', String(error));
+  } finally {
+    await page.close();
+  }
+}
+
+// The test server answers a revalidation as a static host does: an unchanged file or
+// compressed twin is not sent again (the service worker revalidates every file it keeps).
+async function revalidationCheck() {
+  const get = (name, headers) => new Promise((resolve, reject) => {
+    http.get(site + name, {headers}, (response) => {
+      response.resume();
+      response.on('end', () => resolve(response));
+    }).on('error', reject);
+  });
+  const problems = [];
+  for (const [name, encoding] of [['inscribed-angle.wasm', 'br'], ['inscribed-angle.js', 'gzip'],
+    ['page.js', 'identity']]) {
+    const first = await get(name, {'Accept-Encoding': encoding});
+    const sent = first.headers['content-encoding'] || 'identity';
+    if (first.statusCode !== 200 || sent !== encoding) {
+      problems.push(`${name}: ${first.statusCode} in ${sent} for ${encoding}`);
+      continue;
+    }
+    for (const [header, value] of [['If-None-Match', first.headers.etag],
+      ['If-Modified-Since', first.headers['last-modified']]]) {
+      const again = await get(name, {'Accept-Encoding': encoding, [header]: value});
+      if (again.statusCode !== 304)
+        problems.push(`${name} in ${encoding}: ${again.statusCode} for ${header}: ${value}`);
+    }
+  }
+  // A file changed since is sent whole.
+  const stale = await get('inscribed-angle.wasm', {'Accept-Encoding': 'br', 'If-None-Match': '"old"',
+    'If-Modified-Since': 'Mon, 01 Jan 2001 00:00:00 GMT'});
+  if (stale.statusCode !== 200)
+    problems.push(`a stale copy gets ${stale.statusCode}`);
+  report('server-revalidation', problems.join('; '));
+}
+
 let browser;
 try {
   await startServer();
+  if (engine === 'chromium')
+    await revalidationCheck();
   browser = await launch();
   await scenarioChecks(browser);
   await fitChecks(browser);
-  if (engine === 'chromium')
+  if (engine === 'chromium') {
     await ratioCheck(browser);
+    await touchCancelCheck(browser);
+  }
   await nameCheck(browser);
   await printChecks(browser);
   await endCheck(browser);
   await manifestCheck(browser);
   if (engine === 'chromium')
     await problemChecks(browser);
+  await fileCheck(browser);
   await offlineCheck(browser);
   // A device or a managed browser without WebGL draws the same window: the window is a
   // 2D canvas.

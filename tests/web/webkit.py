@@ -627,6 +627,25 @@ def manifest_check(driver):
         report('manifest', describe(error))
 
 
+# Opened from a file (index.html double-clicked in the unpacked zip), the page says that
+# it needs a web address and what to do instead, and offers no reload that cannot help.
+def file_check(driver):
+    try:
+        driver.get('file://' + os.path.abspath(os.path.join(site_dir, 'index.html')))
+        wait_until(driver, "return !!document.querySelector('#problem:not([hidden])')", 30,
+                   'no problem notice within 30 s')
+        text, retry = driver.execute_script(
+            "return [document.getElementById('problem-text').textContent, "
+            "!document.getElementById('problem-retry').closest('[hidden]')]")
+        problems = [f'no "{expected}" in "{text}"' for expected in ('http://', 'README', 'Windows 版')
+                    if expected not in text]
+        if retry:
+            problems.append('it offers to load again')
+        report('opened-from-file', '; '.join(problems))
+    except Exception as error:
+        report('opened-from-file', describe(error))
+
+
 def main():
     # Stopped from outside, it still closes the browser and stops the server.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
@@ -641,6 +660,7 @@ def main():
         end_check(driver)
         manifest_check(driver)
         offline_check(driver)
+        file_check(driver)
     except Exception as error:
         report('start', describe(error))
     finally:
