@@ -202,6 +202,109 @@
   };
   $('restart').addEventListener('click', () => location.reload());
 
+  // --- A new version ------------------------------------------------------------------
+
+  // A new version waits beside the running one until it is asked to take over; the page
+  // then loads again, so that every file comes from the one version.
+  const workers = 'serviceWorker' in navigator && window.isSecureContext
+    ? navigator.serviceWorker : null;
+  let takingOver = false;
+
+  function askWaiting(registration, type) {
+    return new Promise((resolve) => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = (event) => resolve(event.data === true);
+      registration.waiting.postMessage({type}, [channel.port2]);
+    });
+  }
+
+  function loadAgainOnTakeOver() {
+    takingOver = true;
+    workers.addEventListener('controllerchange', () => location.reload());
+  }
+
+  // The files that the page's head asked for, arrived (each has its timing entry): a
+  // switch in the middle would break them off, which the browser reports as an error.
+  // Some browsers' load event does not wait for them.
+  function headFilesArrived() {
+    const waiting = new Set(Array.from(document.querySelectorAll('link[rel="preload"]'),
+                                       (link) => link.href));
+    return new Promise((resolve) => {
+      const arrived = () => {
+        for (const entry of performance.getEntriesByType('resource'))
+          waiting.delete(entry.name);
+        return waiting.size === 0;
+      };
+      if (arrived()) {
+        resolve();
+        return;
+      }
+      const observer = new PerformanceObserver(() => {
+        if (arrived()) {
+          observer.disconnect();
+          resolve();
+        }
+      });
+      observer.observe({type: 'resource'});
+      // A browser that keeps no timing of them: the switch goes ahead.
+      setTimeout(resolve, 10000);
+    });
+  }
+
+  // Before anything of the program is loaded: a page that is the only one of the old
+  // version lets the new one take over and loads again.
+  async function switchIfAlone() {
+    if (!workers || !workers.controller)
+      return false;
+    const registration = await workers.getRegistration();
+    if (!registration || !registration.waiting)
+      return false;
+    await headFilesArrived();
+    loadAgainOnTakeOver();
+    if (await askWaiting(registration, 'take-over-if-alone'))
+      return true;
+    takingOver = false;
+    return false;
+  }
+
+  const updateBar = $('update-bar');
+  $('update').addEventListener('click', async () => {
+    const registration = await workers.getRegistration();
+    if (registration && registration.waiting) {
+      loadAgainOnTakeOver();
+      askWaiting(registration, 'take-over');
+    } else {
+      // Another page's 更新 has already switched the version.
+      location.reload();
+    }
+  });
+
+  function watchForUpdates(registration) {
+    const offer = () => {
+      if (registration.waiting && workers.controller)
+        updateBar.hidden = false;
+    };
+    offer();
+    registration.addEventListener('updatefound', () => {
+      const installing = registration.installing;
+      if (installing)
+        installing.addEventListener('statechange', offer);
+    });
+    // Another page of this version pressed 更新: this one goes on, and offers to load
+    // the new version.
+    workers.addEventListener('controllerchange', () => {
+      if (!takingOver)
+        updateBar.hidden = false;
+    });
+    // A page open through a whole lesson still hears of a new version.
+    const check = () => registration.update().catch(() => {});
+    setInterval(check, 30 * 60 * 1000);
+    document.addEventListener('visibilitychange', () => {
+      if (document.visibilityState === 'visible')
+        check();
+    });
+  }
+
   // --- Loading ------------------------------------------------------------------------
 
   const progress = $('progress');
@@ -257,6 +360,12 @@
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
       showProblem(noWebAssembly);
       return;
+    }
+    try {
+      if (await switchIfAlone())
+        return;
+    } catch (error) {
+      console.warn(error);
     }
     let files;
     try {
@@ -331,8 +440,8 @@
     fitWindow();
     focusWindow();
     // After one visit the page opens with no network (where the browser keeps workers).
-    if ('serviceWorker' in navigator && window.isSecureContext)
-      navigator.serviceWorker.register('sw.js').catch((error) => console.warn(error));
+    if (workers)
+      workers.register('sw.js').then(watchForUpdates, (error) => console.warn(error));
     // The first figure is on the screen at the next frame; measurements read this mark.
     requestAnimationFrame(() => performance.mark('first-figure'));
     document.dispatchEvent(new Event('inscribed-angle-started'));

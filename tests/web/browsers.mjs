@@ -46,8 +46,8 @@ const port = await new Promise((resolve) => {
 const site = `http://127.0.0.1:${port}/`;
 let server = null;
 
-async function startServer() {
-  server = spawn('/usr/bin/python3', [path.join(here, 'serve.py'), String(port), siteDir],
+async function startServer(dir = siteDir) {
+  server = spawn('/usr/bin/python3', [path.join(here, 'serve.py'), String(port), dir],
                  {stdio: 'ignore'});
   for (let i = 0; i < 100; i++) {
     const up = await new Promise((resolve) => {
@@ -520,6 +520,86 @@ async function offlineCheck(browser) {
   }
 }
 
+// A copy of the site as its next version: the same files under another version, and a
+// mark in its page to tell the two apart.
+function nextVersion(mark) {
+  const dir = path.join(outDir, `${engine}-site-${mark}`);
+  fs.rmSync(dir, {recursive: true, force: true});
+  fs.cpSync(siteDir, dir, {recursive: true});
+  const files = JSON.parse(fs.readFileSync(path.join(dir, 'files.json'), 'utf8'));
+  const old = files.version;
+  files.version = `${old}-${mark}`;
+  fs.writeFileSync(path.join(dir, 'files.json'), JSON.stringify(files));
+  const worker = path.join(dir, 'sw.js');
+  fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(old, files.version));
+  const index = path.join(dir, 'index.html');
+  fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace(
+      '</head>', `<meta name="version-mark" content="${mark}"></head>`));
+  // The twins are left out, so that nothing of the old version can be sent for them.
+  for (const name of fs.readdirSync(dir, {recursive: true}))
+    if (/\.(br|gz)$/.test(name))
+      fs.rmSync(path.join(dir, name));
+  return dir;
+}
+
+// Which version the page shows: its mark, and the version that its worker serves.
+function shownVersion(page) {
+  return page.evaluate(async () => ({
+    mark: (document.querySelector('meta[name="version-mark"]') || {content: ''}).content,
+    files: (await (await fetch('files.json')).json()).version}));
+}
+
+// A new version put on the server while the one tab stays open: the page offers
+// 「新しい版があります — 更新」, and pressing it switches to the whole new version; then
+// with another version waiting, reloading the only tab switches as well.
+async function updateCheck(browser) {
+  const name = 'new-version';
+  let page;
+  try {
+    page = await openPage(browser);
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      while (!navigator.serviceWorker.controller)
+        await new Promise((resolve) => setTimeout(resolve, 50));
+    });
+    const problems = [];
+    for (const [mark, how] of [['next', 'update'], ['after-next', 'reload']]) {
+      await stopServer();
+      await startServer(nextVersion(mark));
+      // The browser's own check for a new worker, which it makes from time to time.
+      await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+      await page.waitForSelector('#update-bar:not([hidden])', {timeout: 60000});
+      const offer = await page.$eval('#update', (button) => button.textContent);
+      if (offer !== '新しい版があります — 更新')
+        problems.push(`the page offers "${offer}"`);
+      if (how === 'update') {
+        await Promise.all([page.waitForNavigation({waitUntil: 'load', timeout: 60000}),
+          page.click('#update')]);
+      } else {
+        await page.reload({waitUntil: 'load'});
+      }
+      // The version's switch loads the page once more.
+      await page.waitForFunction((expected) => {
+        const meta = document.querySelector('meta[name="version-mark"]');
+        return meta && meta.content === expected && document.querySelector('#window.shown');
+      }, {timeout: 60000}, mark).catch(() => {});
+      const shown = await shownVersion(page);
+      if (shown.mark !== mark || !shown.files.endsWith('-' + mark))
+        problems.push(`after ${how}, the page of "${shown.mark}" with files of ${shown.files}`);
+      if (await page.$('#update-bar:not([hidden])'))
+        problems.push(`after ${how}, still an offer of a new version`);
+    }
+    report(name, problems.join('; '));
+  } catch (error) {
+    report(name, String(error));
+  } finally {
+    if (page)
+      await page.close();
+    await stopServer();
+    await startServer();
+  }
+}
+
 // The manifest makes an installable app: its fields, and icons that load.
 async function manifestCheck(browser) {
   let page;
@@ -686,6 +766,7 @@ try {
     await problemChecks(browser);
   await fileCheck(browser);
   await offlineCheck(browser);
+  await updateCheck(browser);
   // A device or a managed browser without WebGL draws the same window: the window is a
   // 2D canvas.
   if (engine === 'chromium') {

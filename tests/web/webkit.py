@@ -37,6 +37,7 @@ import io
 import json
 import os
 import re
+import shutil
 import signal
 import socket
 import subprocess
@@ -95,10 +96,10 @@ site = f'http://127.0.0.1:{port}/'
 server = None
 
 
-def start_server():
+def start_server(folder=None):
     global server
     server = subprocess.Popen(
-        ['/usr/bin/python3', os.path.join(here, 'serve.py'), str(port), site_dir],
+        ['/usr/bin/python3', os.path.join(here, 'serve.py'), str(port), folder or site_dir],
         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     for _ in range(100):
         with socket.socket() as client:
@@ -616,6 +617,80 @@ def offline_check(driver):
             start_server()
 
 
+# A copy of the site as its next version: the same files under another version, and a
+# mark in its page to tell the two apart.
+def next_version(mark):
+    folder = os.path.join(out_dir, f'{ENGINE}-site-{mark}')
+    shutil.rmtree(folder, ignore_errors=True)
+    # The twins are left out, so that nothing of the old version can be sent for them.
+    shutil.copytree(site_dir, folder, ignore=shutil.ignore_patterns('*.br', '*.gz'))
+    with open(os.path.join(folder, 'files.json'), encoding='utf-8') as file:
+        files = json.load(file)
+    old = files['version']
+    files['version'] = f'{old}-{mark}'
+    with open(os.path.join(folder, 'files.json'), 'w', encoding='utf-8') as file:
+        json.dump(files, file)
+    for name, before, after in [('sw.js', old, files['version']),
+                                ('index.html', '</head>',
+                                 f'<meta name="version-mark" content="{mark}"></head>')]:
+        with open(os.path.join(folder, name), encoding='utf-8') as file:
+            text = file.read()
+        with open(os.path.join(folder, name), 'w', encoding='utf-8') as file:
+            file.write(text.replace(before, after))
+    return folder
+
+
+SHOWN_MARK = '''
+  const meta = document.querySelector('meta[name="version-mark"]');
+  return meta && document.querySelector('#window.shown') ? meta.content : null;'''
+OFFERED = "return !!document.querySelector('#update-bar:not([hidden])')"
+
+
+# A new version put on the server while the one tab stays open: the page offers
+# 「新しい版があります — 更新」, and pressing it switches to the whole new version; then
+# with another version waiting, reloading the only tab switches as well.
+def update_check(driver):
+    name = 'new-version'
+    try:
+        with page(driver):
+            run_async(driver, '''
+              await navigator.serviceWorker.ready;
+              while (!navigator.serviceWorker.controller)
+                await new Promise((resolve) => setTimeout(resolve, 50));''')
+            problems = []
+            for mark, how in [('next', 'update'), ('after-next', 'reload')]:
+                stop_server()
+                start_server(next_version(mark))
+                # The browser's own check for a new worker, which it makes from time to time.
+                run_async(driver, 'await (await navigator.serviceWorker.getRegistration()).update();')
+                wait_until(driver, OFFERED, 60, 'no offer of the new version within 60 s')
+                offer = driver.find_element(By.ID, 'update').text
+                if offer != '新しい版があります — 更新':
+                    problems.append(f'the page offers "{offer}"')
+                if how == 'update':
+                    reload(driver, lambda: driver.find_element(By.ID, 'update').click())
+                else:
+                    reload(driver, driver.refresh)
+                # The version's switch loads the page once more.
+                with contextlib.suppress(Exception):
+                    wait_until(driver, f'return (() => {{{SHOWN_MARK}}})() === {json.dumps(mark)}',
+                               60, 'no new version')
+                # A page loaded by the page itself collects from now on.
+                driver.execute_script('if (!window.webkitRunProblems) {' + COLLECT + '}')
+                seen = driver.execute_script(SHOWN_MARK)
+                files = run_async(driver, "return (await (await fetch('files.json')).json()).version;")
+                if seen != mark or not files.endswith('-' + mark):
+                    problems.append(f'after {how}, the page of "{seen}" with files of {files}')
+                if driver.execute_script(OFFERED):
+                    problems.append(f'after {how}, still an offer of a new version')
+        report(name, '; '.join(problems))
+    except Exception as error:
+        report(name, describe(error))
+    finally:
+        stop_server()
+        start_server()
+
+
 # The manifest makes an installable app: its fields, and icons that load.
 def manifest_check(driver):
     try:
@@ -660,6 +735,7 @@ def main():
         end_check(driver)
         manifest_check(driver)
         offline_check(driver)
+        update_check(driver)
         file_check(driver)
     except Exception as error:
         report('start', describe(error))
