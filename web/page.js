@@ -126,25 +126,210 @@
 
   const nameDialog = $('name-dialog');
   const nameField = $('name-field');
+  const nameNote = $('name-note');
+  const nameStatus = $('name-status');
+  const nameWithout = $('name-without');
   let nameAnswered = true;
+  // Each press of OK that prints counts; a later one makes an earlier one's wait moot.
+  let namePress = 0;
   function answerName(text) {
     if (nameAnswered)
       return;
     nameAnswered = true;
+    namePress++;
+    if (!text)
+      closePrintTab();
     nameField.value = '';
+    if (nameDialog.open)
+      nameDialog.close();
     focusWindow();
     if (module)
       module.pageTextAnswered(text);
   }
-  // Answered within the press of OK or キャンセル (or Enter), so that the browser still
-  // lets the page open the printed page in a new tab; Safari no longer does once the
-  // dialog has closed.
+
+  function nameWaiting(text) {
+    nameStatus.textContent = text;
+    nameStatus.hidden = !text;
+    for (const control of [nameField, $('name-ok'), nameWithout])
+      control.disabled = !!text;
+  }
+
+  function nameProblem(text, offerWithout) {
+    closePrintTab();
+    nameWaiting('');
+    nameNote.textContent = text;
+    nameNote.hidden = false;
+    nameWithout.hidden = !offerWithout;
+    nameField.focus();
+  }
+
+  // A character shown by itself where it can be seen, and by its code where it cannot
+  // (a control character, a space of another kind).
+  function describeCharacter(character) {
+    const code = 'U+' + character.codePointAt(0).toString(16).toUpperCase().padStart(4, '0');
+    return /[\p{C}\p{Z}]/u.test(character) ? code : `「${character}」（${code}）`;
+  }
+
+  // OK pressed with a name: the printed page's tab is opened now, within the press, so
+  // that no browser blocks it, and filled once the PDF is made. The name is printed only
+  // when every character of it is in the face and the face is in place; until then the
+  // dialog says what it waits for.
+  async function printName(text, without) {
+    const press = ++namePress;
+    nameNote.hidden = true;
+    nameWithout.hidden = true;
+    openPrintTab();
+    try {
+      if (!faceCharacters) {
+        nameWaiting('名前の文字を確かめています…');
+        await loadFaceCharacters();
+      }
+      if (press !== namePress)
+        return;
+      const missing = missingCharacters(text);
+      if (missing.length && !without) {
+        nameProblem(missing.map(describeCharacter).join('、') +
+                        ' は、印刷に使う書体にない文字なので印刷できません。' +
+                        '名前を直して OK を押すか、その文字を除いて印刷してください。', true);
+        return;
+      }
+      const printed = Array.from(text).filter((c) => !missing.includes(c)).join('');
+      if (!printed) {
+        nameProblem('名前に印刷できる文字がありません。名前を直して OK を押してください。', false);
+        return;
+      }
+      if (!faceInPlace) {
+        nameWaiting('名前を印刷するための書体を読み込んでいます… ' + faceShare() + ' %');
+        await loadFace();
+      }
+      if (press !== namePress)
+        return;
+      nameWaiting('');
+      answerName(printed);
+    } catch (error) {
+      console.warn(error);
+      if (press === namePress)
+        nameProblem('名前を印刷するための書体を読み込めませんでした。' +
+                        'ネットワークにつながっているか確かめて、もう一度 OK を押してください。',
+                    false);
+    }
+  }
+
   $('name-form').addEventListener('submit', (event) => {
-    const ok = !event.submitter || event.submitter.value === 'ok';
-    answerName(ok ? nameField.value : '');
+    const ok = !event.submitter || event.submitter.value !== 'cancel';
+    if (!ok || !nameField.value) {
+      answerName('');
+      return;
+    }
+    // The dialog stays open until the name can be printed.
+    event.preventDefault();
+    printName(nameField.value, event.submitter === nameWithout);
+  });
+  nameField.addEventListener('input', () => {
+    nameNote.hidden = true;
+    nameWithout.hidden = true;
   });
   // Escape, or the dialog closed any other way, cancels.
   nameDialog.addEventListener('close', () => answerName(''));
+
+  // The tab the printed page goes into, opened within the press of OK.
+  let printTab = null;
+  function openPrintTab() {
+    if (printTab && !printTab.closed)
+      return;
+    printTab = window.open('', '_blank');
+    if (!printTab)
+      return;
+    try {
+      printTab.document.title = '印刷';
+      printTab.document.body.textContent = '印刷用の PDF を用意しています…';
+    } catch (error) {
+      // A browser that gives the page no hold on the new tab's document.
+    }
+  }
+  function closePrintTab() {
+    if (printTab && !printTab.closed)
+      printTab.close();
+    printTab = null;
+  }
+
+  // --- The face for names -------------------------------------------------------------
+
+  // Fetched in the background once the figure is up, after the files that the figure
+  // needs; a print that comes first waits for it, and says so. One that fails is fetched
+  // again at the next press of OK.
+  let faceFiles = null;
+  let faceCharacters = null;
+  let faceInPlace = false;
+  let faceArrived = 0;
+  let faceCharactersLoading = null;
+  let faceLoading = null;
+
+  function faceShare() {
+    return faceFiles && faceFiles.size ? Math.min(99, Math.floor(faceArrived * 100 / faceFiles.size))
+                                       : 0;
+  }
+
+  function loadFaceCharacters() {
+    if (!faceCharactersLoading) {
+      faceCharactersLoading = (async () => {
+        const response = await fetch(faceFiles.characters);
+        if (!response.ok)
+          throw new Error(faceFiles.characters + ': ' + response.status);
+        faceCharacters = await response.json();
+      })();
+      faceCharactersLoading.catch(() => {
+        faceCharactersLoading = null;
+      });
+    }
+    return faceCharactersLoading;
+  }
+
+  function loadFace() {
+    if (!faceLoading) {
+      faceArrived = 0;
+      faceLoading = (async () => {
+        const bytes = await fetchCounted(faceFiles.name, (count) => {
+          faceArrived += count;
+          if (!nameStatus.hidden && nameStatus.textContent.startsWith('名前を印刷するための書体'))
+            nameStatus.textContent = '名前を印刷するための書体を読み込んでいます… ' + faceShare() + ' %';
+        });
+        if (!module.pageAddWholeFace(bytes))
+          throw new Error(faceFiles.name + ': not a face');
+        faceInPlace = true;
+        // From here a print needs no wait; measurements read this mark.
+        performance.mark('name-face');
+      })();
+      faceLoading.catch(() => {
+        faceLoading = null;
+      });
+    }
+    return faceLoading;
+  }
+
+  // The characters of a text that the face lacks, each once.
+  function missingCharacters(text) {
+    const missing = [];
+    for (const character of text) {
+      const code = character.codePointAt(0);
+      let low = 0;
+      let high = faceCharacters.length - 1;
+      let found = false;
+      while (low <= high && !found) {
+        const middle = (low + high) >> 1;
+        const [first, last] = faceCharacters[middle];
+        if (code < first)
+          high = middle - 1;
+        else if (code > last)
+          low = middle + 1;
+        else
+          found = true;
+      }
+      if (!found && !missing.includes(character))
+        missing.push(character);
+    }
+    return missing;
+  }
 
   const messageDialog = $('message-dialog');
   messageDialog.addEventListener('close', focusWindow);
@@ -172,18 +357,25 @@
       $('name-title').textContent = title;
       $('name-prompt').textContent = prompt;
       nameField.value = '';
+      nameNote.hidden = true;
+      nameWithout.hidden = true;
+      nameWaiting('');
       nameAnswered = false;
       nameDialog.showModal();
       nameField.focus();
     },
-    // The printed page: the browser's viewer, with its print button or share sheet. A
-    // blocked new tab leaves a link to save the file instead.
+    // The printed page: the browser's viewer, with its print button or share sheet, in
+    // the tab opened within the press of OK. A blocked tab leaves a link to save the
+    // file instead.
     showPdf(bytes, title, fileName) {
       if (shownPdf)
         URL.revokeObjectURL(shownPdf);
       shownPdf = URL.createObjectURL(new Blob([bytes], {type: 'application/pdf'}));
-      const opened = window.open(shownPdf, '_blank');
-      if (!opened) {
+      const opened = printTab && !printTab.closed ? printTab : null;
+      printTab = null;
+      if (opened) {
+        opened.location.href = shownPdf;
+      } else {
         showMessage('印刷',
                     '印刷用の PDF を開けませんでした（ポップアップがブロックされた可能性があります）。' +
                         '下のリンクから PDF を保存して、保存したファイルを開いて印刷してください。',
@@ -407,6 +599,7 @@
       showProblem(noWebAssembly);
       return;
     }
+    faceFiles = files.face;
     const fonts = first.filter((file) => file.name.startsWith('fonts/'));
     try {
       module = await window.createQtAppInstance({
@@ -439,11 +632,22 @@
     windowBox.classList.add('shown');
     fitWindow();
     focusWindow();
-    // After one visit the page opens with no network (where the browser keeps workers).
-    if (workers)
-      workers.register('sw.js').then(watchForUpdates, (error) => console.warn(error));
     // The first figure is on the screen at the next frame; measurements read this mark.
-    requestAnimationFrame(() => performance.mark('first-figure'));
+    requestAnimationFrame(() => {
+      performance.mark('first-figure');
+      // The face for names, quietly, now that the figure has what it needs; then the
+      // service worker, whose copy of every file is then only checked with the server
+      // (a worker that came first would fetch the face a second time at once).
+      setTimeout(async () => {
+        const face = [loadFaceCharacters(), loadFace()];
+        for (const loading of face)
+          loading.catch((error) => console.warn(error));
+        await Promise.allSettled(face);
+        // After one visit the page opens with no network (where the browser keeps workers).
+        if (workers)
+          workers.register('sw.js').then(watchForUpdates, (error) => console.warn(error));
+      });
+    });
     document.dispatchEvent(new Event('inscribed-angle-started'));
   }
 

@@ -360,7 +360,8 @@ async function watchOpened(page, blocked) {
 }
 
 async function openedPdf(page) {
-  await page.waitForFunction(() => window.openedForTest.length > 0, {timeout: 30000});
+  // Polled by time: with the printed page's tab in front, this one has no frames.
+  await page.waitForFunction(() => window.openedForTest.length > 0, {timeout: 30000, polling: 100});
   const bytes = await page.evaluate(async () => {
     const data = new Uint8Array(await (await fetch(window.openedForTest[0])).arrayBuffer());
     let text = '';
@@ -453,6 +454,174 @@ async function printChecks(browser) {
     report('print-blocked', String(error));
   } finally {
     await page.close();
+  }
+}
+
+// A fresh page in a context of its own, which no service worker serves, with the face
+// for names answered by answerFace(request) instead of the server.
+async function openWithFace(browser, answerFace) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setBypassServiceWorker(true);
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    if (request.url().endsWith('/fonts/page-gothic-whole.ttf'))
+      answerFace(request);
+    else
+      request.continue();
+  });
+  // The face's own failure is the browser's to report.
+  page.on('console', (message) => {
+    if (message.type() === 'error' && !message.location().url?.endsWith('page-gothic-whole.ttf'))
+      consoleProblems.push(message.text());
+  });
+  page.on('pageerror', (error) => consoleProblems.push(String(error)));
+  await page.setViewport({width: 1366, height: 768, deviceScaleFactor: 1});
+  await page.goto(site, {waitUntil: 'load'});
+  await page.waitForSelector('#window.shown', {timeout: 60000});
+  await settle(page);
+  return {page, context};
+}
+
+// 印刷 with the name typed, and OK pressed: the dialog may stay open.
+async function typeNameAndPress(page, name) {
+  const origin = await windowBox(page);
+  const [x, y] = reference.controls.Command6;
+  await page.mouse.click(origin.x + x, origin.y + y);
+  await page.waitForSelector('#name-dialog[open]', {timeout: 10000});
+  await page.type('#name-field', name);
+  await pressNameButton(page, '#name-ok');
+}
+
+// Presses a button of the name dialog and waits until the page has answered, or shows a
+// note or its waiting state.
+async function pressNameButton(page, id) {
+  await page.click(id);
+  await page.waitForFunction(() => !document.querySelector('#name-dialog[open]') ||
+                                 !document.getElementById('name-note').hidden ||
+                                 !document.getElementById('name-status').hidden,
+                             {timeout: 30000, polling: 100});
+}
+
+// Names print in every character that the desktop's faces have, read back from the PDF
+// (common surnames beyond JIS X 0208: 﨑, 髙, 德, 栁, 濵).
+async function namesCheck(browser) {
+  const name = '山﨑 髙橋 德栁 濵';
+  let page;
+  try {
+    page = await openPage(browser);
+    await watchOpened(page, false);
+    await askToPrint(page, name);
+    const file = path.join(outDir, `${engine}-print-names.pdf`);
+    fs.writeFileSync(file, await openedPdf(page));
+    report('print-names', pdfProblems(file, name).join('; '));
+  } catch (error) {
+    report('print-names', String(error));
+  } finally {
+    if (page)
+      await page.close();
+  }
+}
+
+// A character in no face is named before anything is printed; the learner may print
+// without it.
+async function missingCharacterCheck(browser) {
+  let page;
+  try {
+    page = await openPage(browser);
+    await watchOpened(page, false);
+    const origin = await windowBox(page);
+    const [x, y] = reference.controls.Command6;
+    await page.mouse.click(origin.x + x, origin.y + y);
+    await page.waitForSelector('#name-dialog[open]', {timeout: 10000});
+    await page.type('#name-field', '𠮷田');
+    // A control character, which no keyboard types, as a paste may bring it.
+    await page.$eval('#name-field', (field) => {
+      field.value += '\u0007花子😀';
+    });
+    await pressNameButton(page, '#name-ok');
+    const shown = await page.evaluate(() => ({
+      note: document.getElementById('name-note').hidden ? ''
+          : document.getElementById('name-note').textContent,
+      without: !document.getElementById('name-without').hidden,
+      open: !!document.querySelector('#name-dialog[open]'),
+      handed: window.openedForTest.length}));
+    const problems = [];
+    for (const expected of ['「𠮷」', 'U+0007', '「😀」'])
+      if (!shown.note.includes(expected))
+        problems.push(`the note "${shown.note}" does not name ${expected}`);
+    if (shown.note.includes('「田」'))
+      problems.push(`the note "${shown.note}" names a character the face has`);
+    if (!shown.open || !shown.without || shown.handed)
+      problems.push(`after OK: ${JSON.stringify(shown)}`);
+    if (!problems.length) {
+      await pressNameButton(page, '#name-without');
+      const file = path.join(outDir, `${engine}-print-without.pdf`);
+      fs.writeFileSync(file, await openedPdf(page));
+      problems.push(...pdfProblems(file, '田花子'));
+    }
+    report('name-missing-character', problems.join('; '));
+  } catch (error) {
+    report('name-missing-character', String(error));
+  } finally {
+    if (page)
+      await page.close();
+  }
+}
+
+// The face for names, failing (a 404) or slow: nothing printed with holes, the wait and
+// the failure said in the dialog, and the printed page's tab opened within the press of
+// OK however long the face takes.
+async function faceChecks(browser) {
+  let opened = null;
+  try {
+    opened = await openWithFace(browser, (request) => request.respond({status: 404}));
+    const {page} = opened;
+    await watchOpened(page, false);
+    await typeNameAndPress(page, '佐藤花子');
+    await page.waitForFunction(() => !document.getElementById('name-note').hidden,
+                               {timeout: 30000, polling: 100});
+    const shown = await page.evaluate(() => ({
+      note: document.getElementById('name-note').textContent,
+      handed: window.openedForTest.length}));
+    const problems = [];
+    if (!shown.note.includes('書体を読み込めません'))
+      problems.push(`the dialog says "${shown.note}"`);
+    if (shown.handed)
+      problems.push('a PDF was handed to the browser');
+    report('print-face-fails', problems.join('; '));
+  } catch (error) {
+    report('print-face-fails', String(error));
+  } finally {
+    if (opened)
+      await opened.context.close();
+  }
+  opened = null;
+  try {
+    let release = null;
+    const held = new Promise((resolve) => {
+      release = resolve;
+    });
+    opened = await openWithFace(browser, (request) => held.then(() => request.continue()));
+    const {page} = opened;
+    await watchOpened(page, false);
+    await typeNameAndPress(page, '佐藤花子');
+    const status = await page.$eval('#name-status', (p) => p.textContent);
+    const tab = await page.evaluate(() => [window.tabOpenedForTest[0], window.tabInPressForTest[0]]);
+    release();
+    const file = path.join(outDir, `${engine}-print-slow-face.pdf`);
+    fs.writeFileSync(file, await openedPdf(page));
+    const problems = pdfProblems(file, '佐藤花子');
+    if (!status.includes('書体'))
+      problems.push(`while the face comes, the dialog says "${status}"`);
+    if (tab[0] !== true || tab[1] !== true)
+      problems.push(`the tab: opened ${tab[0]}, within the press ${tab[1]}`);
+    report('print-slow-face', problems.join('; '));
+  } catch (error) {
+    report('print-slow-face', String(error));
+  } finally {
+    if (opened)
+      await opened.context.close();
   }
 }
 
@@ -760,6 +929,10 @@ try {
   }
   await nameCheck(browser);
   await printChecks(browser);
+  await namesCheck(browser);
+  await missingCharacterCheck(browser);
+  if (engine === 'chromium')
+    await faceChecks(browser);
   await endCheck(browser);
   await manifestCheck(browser);
   if (engine === 'chromium')
