@@ -350,6 +350,25 @@
 
   let shownPdf = null;
 
+  // The printed page under an address of its own, which the service worker answers from
+  // a cache that outlives this page and its versions: the PDF's tab still loads after
+  // this one has reloaded (終了, then start again). Without a service worker in charge,
+  // null: the PDF then lives as long as this page.
+  const printedCache = 'printed-inscribed-angle';
+  const printedKept = 20;
+  async function keepPdf(pdf, fileName) {
+    if (!workers || !workers.controller || !window.caches)
+      return null;
+    const url = new URL(`printed/${Date.now()}/${encodeURIComponent(fileName)}`, location.href).href;
+    const cache = await caches.open(printedCache);
+    await cache.put(url, new Response(pdf, {headers: {'Content-Type': 'application/pdf'}}));
+    // The last pages printed on this device stay; older ones go.
+    const keys = await cache.keys();
+    for (const old of keys.slice(0, Math.max(0, keys.length - printedKept)))
+      await cache.delete(old);
+    return url;
+  }
+
   const page = {
     // The name dialog: plain text, typed with any input method; the answer, or the empty
     // text when cancelled, goes back to the program.
@@ -370,11 +389,18 @@
     showPdf(bytes, title, fileName) {
       if (shownPdf)
         URL.revokeObjectURL(shownPdf);
-      shownPdf = URL.createObjectURL(new Blob([bytes], {type: 'application/pdf'}));
+      const pdf = new Blob([bytes], {type: 'application/pdf'});
+      shownPdf = URL.createObjectURL(pdf);
       const opened = printTab && !printTab.closed ? printTab : null;
       printTab = null;
       if (opened) {
-        opened.location.href = shownPdf;
+        const blobUrl = shownPdf;
+        keepPdf(pdf, fileName).then((kept) => {
+          opened.location.href = kept || blobUrl;
+        }, (error) => {
+          console.warn(error);
+          opened.location.href = blobUrl;
+        });
       } else {
         showMessage('印刷',
                     '印刷用の PDF を開けませんでした（ポップアップがブロックされた可能性があります）。' +

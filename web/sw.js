@@ -35,7 +35,9 @@ self.addEventListener('fetch', (event) => {
   event.respondWith((async () => {
     // Never opened, which would make the cache anew once a newer version has deleted it.
     const kept = await caches.match(request, {cacheName, ignoreSearch: true});
-    return kept || fetch(request);
+    // A printed page, kept by the page that printed it, whatever its version.
+    const printed = kept || await caches.match(request, {cacheName: 'printed-inscribed-angle'});
+    return printed || fetch(request);
   })());
 });
 

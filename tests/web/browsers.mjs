@@ -625,6 +625,61 @@ async function faceChecks(browser) {
   }
 }
 
+// The printed page's tab outlives its program's tab: after 終了 and starting again, the
+// PDF's own address still gives the PDF, as a reload of that tab asks for it.
+async function pdfTabCheck(browser) {
+  let page;
+  try {
+    page = await openPage(browser);
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      while (!navigator.serviceWorker.controller)
+        await new Promise((resolve) => setTimeout(resolve, 50));
+    });
+    const before = new Set(await browser.pages());
+    await askToPrint(page, '山田花子');
+    let address = null;
+    for (let i = 0; i < 300 && !address; i++) {
+      for (const other of await browser.pages())
+        if (!before.has(other) && other.url() !== 'about:blank')
+          address = other.url();
+      if (!address)
+        await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    if (!address)
+      throw new Error('no tab of the printed page');
+    // Back to the program's tab, as the learner goes.
+    await page.bringToFront();
+    const origin = await windowBox(page);
+    const [x, y] = reference.controls.Command2;
+    await page.mouse.click(origin.x + x, origin.y + y);
+    await page.waitForSelector('#ended:not([hidden])', {timeout: 10000});
+    await Promise.all([page.waitForNavigation({waitUntil: 'load'}), page.click('#restart')]);
+    await page.waitForSelector('#window.shown', {timeout: 60000});
+    const loaded = await page.evaluate(async (url) => {
+      try {
+        const response = await fetch(url);
+        const start = new Uint8Array(await response.arrayBuffer()).slice(0, 5);
+        return {status: response.status, type: response.headers.get('Content-Type'),
+                start: String.fromCharCode(...start)};
+      } catch (error) {
+        return {error: String(error)};
+      }
+    }, address);
+    report('pdf-tab-after-reload', loaded.status === 200 && loaded.type === 'application/pdf' &&
+                                       loaded.start === '%PDF-'
+                                   ? null : `${address} then gives ${JSON.stringify(loaded)}`);
+  } catch (error) {
+    report('pdf-tab-after-reload', String(error));
+  } finally {
+    if (page)
+      await page.close();
+    for (const other of await browser.pages())
+      if (other.url().includes('/printed/'))
+        await other.close();
+  }
+}
+
 // 終了 shows the end page; its button starts the program again.
 async function endCheck(browser) {
   let page;
@@ -934,6 +989,7 @@ try {
   if (engine === 'chromium')
     await faceChecks(browser);
   await endCheck(browser);
+  await pdfTabCheck(browser);
   await manifestCheck(browser);
   if (engine === 'chromium')
     await problemChecks(browser);

@@ -589,6 +589,52 @@ def end_check(driver):
         report('end-and-restart', describe(error))
 
 
+# The printed page's tab outlives its program's tab: after 終了 and starting again, the
+# PDF's own address still gives the PDF, as a reload of that tab asks for it.
+def pdf_tab_check(driver):
+    main_window = driver.current_window_handle
+    try:
+        with page(driver):
+            run_async(driver, '''
+              await navigator.serviceWorker.ready;
+              while (!navigator.serviceWorker.controller)
+                await new Promise((resolve) => setTimeout(resolve, 50));''')
+            before = set(driver.window_handles)
+            ask_to_print(driver, NAME)
+            address = None
+            for _ in range(300):
+                for handle in set(driver.window_handles) - before:
+                    driver.switch_to.window(handle)
+                    if driver.current_url not in ('', 'about:blank'):
+                        address = driver.current_url
+                driver.switch_to.window(main_window)
+                if address:
+                    break
+                time.sleep(0.1)
+            if not address:
+                raise RuntimeError('no tab of the printed page')
+            click_control(driver, 'Command2')
+            wait_until(driver, "return !!document.querySelector('#ended:not([hidden])')", 10,
+                       'no end page within 10 s')
+            reload(driver, lambda: driver.find_element(By.ID, 'restart').click())
+            loaded = run_async(driver, '''
+              try {
+                const response = await fetch(arguments[0]);
+                const start = new Uint8Array(await response.arrayBuffer()).slice(0, 5);
+                return {status: response.status, type: response.headers.get('Content-Type'),
+                        start: String.fromCharCode(...start)};
+              } catch (error) {
+                return {error: String(error)};
+              }'''.replace('arguments[0]', json.dumps(address)))
+        good = (loaded.get('status') == 200 and loaded.get('type') == 'application/pdf'
+                and loaded.get('start') == '%PDF-')
+        report('pdf-tab-after-reload', None if good else f'{address} then gives {loaded}')
+    except Exception as error:
+        report('pdf-tab-after-reload', describe(error))
+    finally:
+        close_others(driver, main_window)
+
+
 # After one visit the page opens and works with the network gone: the server stopped.
 def offline_check(driver):
     try:
@@ -736,6 +782,7 @@ def main():
         manifest_check(driver)
         offline_check(driver)
         update_check(driver)
+        pdf_tab_check(driver)
         file_check(driver)
     except Exception as error:
         report('start', describe(error))
