@@ -49,7 +49,13 @@ self.addEventListener('message', (event) => {
   if (kind !== 'take-over' && kind !== 'take-over-if-alone')
     return;
   event.waitUntil((async () => {
-    const pages = await self.clients.matchAll({type: 'window', includeUncontrolled: true});
+    // The program's pages only: a printed page's tab holds no file of a version.
+    const windows = await self.clients.matchAll({type: 'window', includeUncontrolled: true});
+    const scope = self.registration.scope;
+    const pages = windows.filter((client) => {
+      const address = client.url.split(/[?#]/)[0];
+      return address === scope || address === scope + 'index.html';
+    });
     const taking = kind === 'take-over' || pages.length <= 1;
     if (taking)
       await self.skipWaiting();

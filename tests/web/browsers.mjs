@@ -680,6 +680,45 @@ async function pdfTabCheck(browser) {
   }
 }
 
+// The page ships a strict policy (scripts from its own address and WebAssembly only) and
+// works under it: it starts, takes a drag, prints, and breaks no rule of the policy.
+async function strictPolicyCheck(browser) {
+  const policy = "script-src 'self' 'wasm-unsafe-eval'";
+  let page;
+  try {
+    page = await openPage(browser, 1366, 768, false, (fresh) => fresh.evaluateOnNewDocument(() => {
+      window.violationsForTest = [];
+      document.addEventListener('securitypolicyviolation', (event) => {
+        window.violationsForTest.push(`${event.violatedDirective}: ${event.blockedURI}`);
+      });
+    }));
+    const shipped = await page.$eval('meta[http-equiv="Content-Security-Policy"]',
+                                     (meta) => meta.content).catch(() => null);
+    const drag = reference.scenarios.find((s) => s.name === 'mouse-drag-p');
+    await replay(page, drag);
+    const file = path.join(outDir, `${engine}-strict-policy.png`);
+    await shoot(page, drag, file);
+    await watchOpened(page, false);
+    await askToPrint(page, '山田花子');
+    const pdf = path.join(outDir, `${engine}-strict-policy.pdf`);
+    fs.writeFileSync(pdf, await openedPdf(page));
+    const problems = [];
+    if (shipped !== policy)
+      problems.push(`the page's policy is ${JSON.stringify(shipped)}`);
+    problems.push(...await page.evaluate(() => window.violationsForTest));
+    const picture = compare(drag.name, file);
+    if (picture)
+      problems.push(picture);
+    problems.push(...pdfProblems(pdf, '山田花子'));
+    report('strict-policy', problems.join('; '));
+  } catch (error) {
+    report('strict-policy', String(error));
+  } finally {
+    if (page)
+      await page.close();
+  }
+}
+
 // 終了 shows the end page; its button starts the program again.
 async function endCheck(browser) {
   let page;
@@ -990,6 +1029,7 @@ try {
     await faceChecks(browser);
   await endCheck(browser);
   await pdfTabCheck(browser);
+  await strictPolicyCheck(browser);
   await manifestCheck(browser);
   if (engine === 'chromium')
     await problemChecks(browser);
