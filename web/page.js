@@ -509,9 +509,10 @@
         installing.addEventListener('statechange', offer);
     });
     // Another page of this version pressed 更新: this one goes on, and offers to load
-    // the new version.
+    // the new version. (On a first visit the first worker takes charge: nothing new.)
+    const hadWorker = !!workers.controller;
     workers.addEventListener('controllerchange', () => {
-      if (!takingOver)
+      if (!takingOver && hadWorker)
         updateBar.hidden = false;
     });
     // A page open through a whole lesson still hears of a new version.

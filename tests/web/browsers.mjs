@@ -819,13 +819,26 @@ async function updateCheck(browser) {
   const name = 'new-version';
   let page;
   try {
-    page = await openPage(browser);
+    // A first visit, in a context of its own: its first worker is no new version.
+    const context = await browser.createBrowserContext();
+    page = await context.newPage();
+    page.on('console', (message) => {
+      if (message.type() === 'error')
+        consoleProblems.push(message.text());
+    });
+    page.on('pageerror', (error) => consoleProblems.push(String(error)));
+    await page.setViewport({width: 1366, height: 768, deviceScaleFactor: 1});
+    await page.goto(site, {waitUntil: 'load'});
+    await page.waitForSelector('#window.shown', {timeout: 60000});
     await page.evaluate(async () => {
       await navigator.serviceWorker.ready;
       while (!navigator.serviceWorker.controller)
         await new Promise((resolve) => setTimeout(resolve, 50));
     });
+    await settle(page);
     const problems = [];
+    if (await page.$('#update-bar:not([hidden])'))
+      problems.push('a first visit offers a new version');
     for (const [mark, how] of [['next', 'update'], ['after-next', 'reload']]) {
       await stopServer();
       await startServer(nextVersion(mark));
@@ -857,7 +870,7 @@ async function updateCheck(browser) {
     report(name, String(error));
   } finally {
     if (page)
-      await page.close();
+      await page.browserContext().close();
     await stopServer();
     await startServer();
   }
