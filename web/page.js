@@ -44,17 +44,49 @@
 
   // --- Fitting the window to the screen -----------------------------------------------
 
-  // Scales the whole window down evenly where the screen is smaller, never up: at a scale
-  // of one every window pixel is a whole number of device pixels.
+  // 拡大 (a projector, a board, low vision): the window fills the screen evenly, and the
+  // program draws at the screen's resolution. Qt takes the device pixel ratio from the
+  // page: the page's own ratio times the window's scale, so that each pixel of the
+  // canvas is one of the screen's and text and lines stay sharp. Off, the window is 1:1
+  // and pixel-exact again.
+  let enlarged = false;
+  let enlargement = 1;
+  // The browser's own ratio, where the browser keeps it (on the window or its prototype).
+  const ownRatio = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio');
+  const browserRatio = ownRatio ||
+      Object.getOwnPropertyDescriptor(Object.getPrototypeOf(window), 'devicePixelRatio');
+  const pageRatio = () => browserRatio.get.call(window);
+  function drawAtScale(scale) {
+    if (scale === enlargement || !browserRatio || !browserRatio.get || !browserRatio.configurable)
+      return;
+    enlargement = scale;
+    if (scale !== 1)
+      Object.defineProperty(window, 'devicePixelRatio', {
+        configurable: true,
+        get: () => pageRatio() * enlargement,
+      });
+    else if (ownRatio)
+      Object.defineProperty(window, 'devicePixelRatio', ownRatio);
+    else
+      delete window.devicePixelRatio;
+    // Qt reads the ratio again when it measures its screens.
+    if (module)
+      module.qtResizeAllScreens();
+  }
+
+  // Scales the whole window down evenly where the screen is smaller, never up unless
+  // enlarged: at a scale of one every window pixel is a whole number of device pixels.
   function fitWindow() {
     const width = document.documentElement.clientWidth;
     const height = document.documentElement.clientHeight;
-    const scale = Math.min(1, (width - toolbarWidth) / windowWidth, height / windowHeight);
+    const fit = Math.min((width - toolbarWidth) / windowWidth, height / windowHeight);
+    const scale = enlarged ? Math.max(1, fit) : Math.min(1, fit);
+    drawAtScale(enlarged ? scale : 1);
     const left = Math.max(0, Math.floor((width - toolbarWidth - windowWidth * scale) / 2));
     const top = Math.max(0, Math.floor((height - windowHeight * scale) / 2));
     windowBox.style.left = left + 'px';
     windowBox.style.top = top + 'px';
-    windowBox.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
+    windowBox.style.transform = scale !== 1 ? 'scale(' + scale + ')' : '';
   }
   window.addEventListener('resize', fitWindow);
   fitWindow();
@@ -84,6 +116,16 @@
     document.addEventListener('webkitfullscreenchange', showFullscreenState);
     showFullscreenState();
   }
+
+  // --- Enlarged -----------------------------------------------------------------------
+
+  const enlargeButton = $('enlarge');
+  enlargeButton.addEventListener('click', () => {
+    enlarged = !enlarged;
+    enlargeButton.setAttribute('aria-pressed', enlarged ? 'true' : 'false');
+    fitWindow();
+    focusWindow();
+  });
 
   // --- Browser gestures ---------------------------------------------------------------
 
@@ -412,6 +454,7 @@
     ended() {
       windowBox.classList.remove('shown');
       fullscreenButton.hidden = true;
+      enlargeButton.hidden = true;
       if (fullscreenElement())
         exitFullscreen.call(document);
       $('ended').hidden = false;

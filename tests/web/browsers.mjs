@@ -297,6 +297,57 @@ async function fitChecks(browser) {
   }
 }
 
+// 拡大 at a projector's 1920 x 1080: the window fills the screen evenly, wholly in view,
+// and the canvas has one pixel for each of the screen's (Qt draws at the larger ratio);
+// off again, the window is the desktop's picture pixel for pixel.
+async function enlargeCheck(browser) {
+  const [width, height] = [1920, 1080];
+  let page;
+  try {
+    page = await openPage(browser, width, height);
+    const problems = [];
+    const measure = () => page.evaluate(() => {
+      const canvas = document.querySelector('#window > div').shadowRoot.querySelector('canvas');
+      const box = canvas.getBoundingClientRect();
+      return {pressed: document.getElementById('enlarge').getAttribute('aria-pressed'),
+              canvas: [canvas.width, canvas.height, box.width, box.height]};
+    });
+    await page.click('#enlarge');
+    await settle(page);
+    const box = await windowBox(page);
+    const on = await measure();
+    await page.screenshot({path: path.join(outDir, `${engine}-enlarged-${width}x${height}.png`)});
+    const scale = box.width / 1014;
+    if (on.pressed !== 'true')
+      problems.push(`拡大 is aria-pressed="${on.pressed}"`);
+    if (box.width < 0.9 * width && box.height < 0.9 * height)
+      problems.push(`the window fills only ${Math.round(box.width)} x ${Math.round(box.height)}`);
+    if (Math.abs(box.height / 700 - scale) > 0.002)
+      problems.push(`scaled unevenly: ${scale} and ${box.height / 700}`);
+    if (box.x < 0 || box.y < 0 || box.x + box.width > width + 0.5 || box.y + box.height > height + 0.5)
+      problems.push(`window at ${JSON.stringify(box)}`);
+    // The viewport's device pixel ratio is 1: one canvas pixel per CSS pixel on the screen.
+    if (Math.abs(on.canvas[0] - on.canvas[2]) > 1 || Math.abs(on.canvas[1] - on.canvas[3]) > 1)
+      problems.push(`a canvas of ${on.canvas[0]} x ${on.canvas[1]} shown at ${on.canvas[2]} x ${on.canvas[3]}`);
+    await page.click('#enlarge');
+    await settle(page);
+    const off = await measure();
+    if (off.pressed !== 'false')
+      problems.push(`off, 拡大 is aria-pressed="${off.pressed}"`);
+    const file = path.join(outDir, `${engine}-enlarged-off.png`);
+    await shoot(page, {compare: 'window'}, file);
+    const picture = compare('initial', file);
+    if (picture)
+      problems.push(`off again: ${picture}`);
+    report('enlarge-1920x1080', problems.join('; '));
+  } catch (error) {
+    report('enlarge-1920x1080', String(error));
+  } finally {
+    if (page)
+      await page.close();
+  }
+}
+
 // A name typed in Japanese reaches the name dialog as typed. Chromium composes it as an
 // input method does; Firefox's driver can only type the finished characters.
 async function nameCheck(browser) {
@@ -1030,6 +1081,7 @@ try {
   browser = await launch();
   await scenarioChecks(browser);
   await fitChecks(browser);
+  await enlargeCheck(browser);
   if (engine === 'chromium') {
     await ratioCheck(browser);
     await touchCancelCheck(browser);

@@ -420,6 +420,50 @@ def fit_checks(driver):
             report(name, describe(error))
 
 
+# 拡大 at a projector's 1920 x 1080: the window fills the screen evenly, wholly in view,
+# and the canvas has one pixel for each of the screen's (Qt draws at the larger ratio);
+# off again, the window is the desktop's picture pixel for pixel.
+def enlarge_check(driver):
+    width, height = 1920, 1080
+    measure = '''
+      const canvas = document.querySelector('#window > div').shadowRoot.querySelector('canvas');
+      const box = canvas.getBoundingClientRect();
+      return {pressed: document.getElementById('enlarge').getAttribute('aria-pressed'),
+              canvas: [canvas.width, canvas.height, box.width, box.height]};'''
+    try:
+        problems = []
+        with page(driver, width, height):
+            driver.find_element(By.ID, 'enlarge').click()
+            settle(driver)
+            box = window_box(driver)
+            on = driver.execute_script(measure)
+            driver.save_screenshot(os.path.join(out_dir, f'{ENGINE}-enlarged-{width}x{height}.png'))
+            driver.find_element(By.ID, 'enlarge').click()
+            settle(driver)
+            off = driver.execute_script(measure)
+            file = os.path.join(out_dir, f'{ENGINE}-enlarged-off.png')
+            shoot(driver, {'compare': 'window'}, file)
+        scale = box['width'] / 1014
+        if on['pressed'] != 'true' or off['pressed'] != 'false':
+            problems.append(f'拡大 is aria-pressed="{on["pressed"]}", then "{off["pressed"]}"')
+        if box['width'] < 0.9 * width and box['height'] < 0.9 * height:
+            problems.append(f'the window fills only {box["width"]:.0f} x {box["height"]:.0f}')
+        if abs(box['height'] / 700 - scale) > 0.002:
+            problems.append(f'scaled unevenly: {scale} and {box["height"] / 700}')
+        if (box['x'] < 0 or box['y'] < 0 or box['x'] + box['width'] > width + 0.5
+                or box['y'] + box['height'] > height + 0.5):
+            problems.append(f'window at {json.dumps(box)}')
+        canvas = on['canvas']
+        if abs(canvas[0] - canvas[2]) > 1 or abs(canvas[1] - canvas[3]) > 1:
+            problems.append(f'a canvas of {canvas[0]} x {canvas[1]} shown at {canvas[2]} x {canvas[3]}')
+        picture = compare('initial', file)
+        if picture:
+            problems.append(f'off again: {picture}')
+        report('enlarge-1920x1080', '; '.join(problems))
+    except Exception as error:
+        report('enlarge-1920x1080', describe(error))
+
+
 # A name typed in Japanese reaches the name dialog as typed.
 def name_check(driver):
     name = 'japanese-name'
@@ -776,6 +820,7 @@ def main():
         driver = launch()
         scenario_checks(driver)
         fit_checks(driver)
+        enlarge_check(driver)
         name_check(driver)
         print_checks(driver)
         end_check(driver)
