@@ -1,22 +1,20 @@
 #include "PageFonts.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QDir>
 #include <QFontDatabase>
 #include <QStringList>
 
-#include <emscripten.h>
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
 
 #include <vector>
 
 namespace
 {
 
-const char* const wholeGothicUrl = "fonts/page-gothic-jis.ttf";
-
 struct GothicState {
-    int cutFace = -1;
-    bool fetching = false;
     bool whole = false;
     std::vector<std::function<void()>> waiting;
 };
@@ -27,37 +25,38 @@ GothicState& gothic()
     return state;
 }
 
-void gothicSettled()
+// The whole Gothic face, from the page, which fetches it once the figure is up. It
+// stands behind every face of the window for the characters that those lack, so that
+// the window's own texts keep the cut faces' pixels. False where the data is no face.
+bool pageAddWholeFace(const emscripten::val& bytes)
 {
     GothicState& g = gothic();
-    g.fetching = false;
+    if (g.whole)
+        return true;
+    QByteArray data(int(bytes["length"].as<unsigned>()), Qt::Uninitialized);
+    emscripten::val(emscripten::typed_memory_view(size_t(data.size()), data.data()))
+        .call<void>("set", bytes);
+    const int face = QFontDatabase::addApplicationFontFromData(data);
+    if (face < 0)
+        return false;
+    for (const QString& family : QFontDatabase::applicationFontFamilies(face)) {
+        for (int script = QChar::Script_Common; script < QChar::ScriptCount; ++script)
+            QFontDatabase::addApplicationFallbackFontFamily(QChar::Script(script), family);
+    }
+    g.whole = true;
     std::vector<std::function<void()>> waiting;
     waiting.swap(g.waiting);
     for (const auto& ready : waiting)
         ready();
-}
-
-void wholeGothicArrived(void*, void* data, int size)
-{
-    GothicState& g = gothic();
-    const int face =
-        QFontDatabase::addApplicationFontFromData(QByteArray(static_cast<const char*>(data), size));
-    if (face >= 0) {
-        // The same family, with every glyph of the cut face and more: the cut one goes
-        // so that no text can still be drawn from it.
-        if (g.cutFace >= 0)
-            QFontDatabase::removeApplicationFont(g.cutFace);
-        g.whole = true;
-    }
-    gothicSettled();
-}
-
-void wholeGothicFailed(void*)
-{
-    gothicSettled();
+    return true;
 }
 
 } // namespace
+
+EMSCRIPTEN_BINDINGS(page_fonts)
+{
+    emscripten::function("pageAddWholeFace", &pageAddWholeFace);
+}
 
 void installPageFonts()
 {
@@ -77,24 +76,17 @@ void installPageFonts()
             continue;
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
         QFont::insertSubstitutions(face.designed, families);
-        if (face.designed == QLatin1String("ＭＳ Ｐゴシック")) {
-            gothic().cutFace = id;
-            // Qt's own texts (a message box, a tool tip) in the Gothic face as well.
+        // Qt's own texts (a message box, a tool tip) in the Gothic face as well.
+        if (face.designed == QLatin1String("ＭＳ Ｐゴシック"))
             QApplication::setFont(QFont(families.value(0)));
-        }
     }
 }
 
 void needWholeGothic(std::function<void()> ready)
 {
     GothicState& g = gothic();
-    if (g.whole) {
+    if (g.whole)
         ready();
-        return;
-    }
-    g.waiting.push_back(std::move(ready));
-    if (g.fetching)
-        return;
-    g.fetching = true;
-    emscripten_async_wget_data(wholeGothicUrl, nullptr, wholeGothicArrived, wholeGothicFailed);
+    else
+        g.waiting.push_back(std::move(ready));
 }

@@ -7,7 +7,8 @@
 // starts: cut to the characters the window shows, so that the first figure comes soon.
 void installPageFonts();
 
-// A name may hold any common kanji, which the cut Gothic face lacks: the whole face is
-// fetched once, the first time it is needed, and replaces the cut one. ready runs when
-// it is in place, or when it could not be had (the cut face then stays).
+// A name may hold any character of the desktop's faces, which the cut faces lack: the
+// page fetches the whole Gothic face once the figure is up and hands it over
+// (pageAddWholeFace); it answers a name only once the face is in place, or once it has
+// said that the face could not be had. ready runs when the face is in place.
 void needWholeGothic(std::function<void()> ready);

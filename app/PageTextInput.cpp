@@ -40,7 +40,7 @@ void PageTextInput::open(const QString& prompt, const QString& title)
     QString shown = prompt;
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     pageAskText(title.toUtf8().constData(), shown.toUtf8().constData());
-    // Fetched while the learner types.
+    // The page answers with a name only once the whole face is in place.
     QPointer<PageTextInput> self(this);
     needWholeGothic([self] {
         if (!self)

@@ -46,7 +46,8 @@ cp "$program/app/inscribed-angle.js" "$program/app/inscribed-angle.wasm" "$site/
 cp "$root/web/index.html" "$root/web/page.js" "$root/web/controls.js" "$root/web/tone.js" "$root/web/page.css" "$root/web/manifest.webmanifest" \
   "$site/"
 
-# The faces, cut to what the window shows, and the whole Gothic face for typed names.
+# The faces, cut to what the window shows, and the whole Gothic face for typed names with
+# the list of its characters.
 /usr/bin/python3 "$here/cut-fonts.py" "$site/fonts" \
   "$root/app" "$root/display" "$root/aids" "$root/tools" "$root/interaction" >/dev/null
 cp "$root/web/fonts-README.txt" "$site/fonts/README.txt"
@@ -63,7 +64,8 @@ done
 
 # Precompressed twins of the big files, for hosts that send them (see README); the page
 # works the same without.
-for file in "$site/inscribed-angle.wasm" "$site/inscribed-angle.js" "$site"/fonts/*.ttf; do
+for file in "$site/inscribed-angle.wasm" "$site/inscribed-angle.js" "$site"/fonts/*.ttf \
+  "$site"/fonts/*.json; do
   brotli -q 11 -f -o "$file.br" "$file" &
   gzip -9 -n -k -f "$file" &
 done
@@ -94,9 +96,13 @@ for folder, _, names in sorted(os.walk(site)):
         digest.update(relative.encode() + b"\0" + data)
         files.append(relative)
 full = version + "-" + digest.hexdigest()[:12]
+# The face for names, which the page fetches once the figure is up, with its characters.
+face = "fonts/page-gothic-whole.ttf"
 json.dump({
     "version": full,
     "first": [{"name": n, "size": os.path.getsize(os.path.join(site, n))} for n in first],
+    "face": {"name": face, "size": os.path.getsize(os.path.join(site, face)),
+             "characters": "fonts/page-gothic-whole.json"},
 }, open(os.path.join(site, "files.json"), "w"), ensure_ascii=False, indent=1)
 # The service worker keeps the version's files, the twins left out (the server's choice).
 kept = ["./"] + [f for f in files + ["files.json"] if not f.endswith((".br", ".gz"))]

@@ -3,12 +3,17 @@
 
 The first screen needs only the characters the window shows: the Gothic and the Mincho
 face are cut to those, found in the program's own sources, so that the first figure
-comes quickly. A typed name may hold any common kanji: a Gothic face with the whole of
-JIS X 0208 is made as well, fetched only when the name is asked for. The faces are
-renamed, as their licence asks of a changed face.
+comes quickly. A typed name may hold any character the desktop's faces have (山﨑, 髙橋,
+beyond JIS X 0208): the whole Gothic face is made as well, under a family of its own that
+stands behind the cut ones, without the hinting that only a screen's pixels use (a name
+is only printed), which takes 45 % off its size; the page fetches it once the figure is
+up. Its characters are written out (OUT_DIR/page-gothic-whole.json, as ranges of code
+points), so that the page can name a character that no face has before anything is
+printed. The faces are renamed, as their licence asks of a changed face.
 
 Usage: cut-fonts.py OUT_DIR SOURCE_DIR...
 """
+import json
 import pathlib
 import re
 import sys
@@ -32,15 +37,14 @@ def window_characters(folders):
     return chars
 
 
-def jis_x_0208():
-    chars = {chr(c) for c in range(0x20, 0x7F)}
-    for high in range(0xA1, 0xFF):
-        for low in range(0xA1, 0xFF):
-            try:
-                chars.add(bytes([high, low]).decode("euc_jp"))
-            except UnicodeDecodeError:
-                pass
-    return chars
+def ranges(codes):
+    spans = []
+    for code in sorted(codes):
+        if spans and code == spans[-1][1] + 1:
+            spans[-1][1] = code
+        else:
+            spans.append([code, code])
+    return spans
 
 
 def rename(font, family):
@@ -54,27 +58,33 @@ def rename(font, family):
             record.string = family.replace(" ", "")
 
 
-def cut(source, target, family, chars):
+def cut(source, target, family, codes, hinting=True):
     options = subset.Options()
     options.name_IDs = ["*"]
     options.name_languages = ["*"]
     options.notdef_outline = True
     options.layout_features = ["*"]
+    options.hinting = hinting
     font = TTFont(source)
     subsetter = subset.Subsetter(options)
-    subsetter.populate(unicodes=[ord(c) for c in chars])
+    subsetter.populate(unicodes=codes)
     subsetter.subset(font)
     rename(font, family)
     font.save(target)
+    return set(font.getBestCmap())
 
 
 def main():
     out = pathlib.Path(sys.argv[1])
     out.mkdir(parents=True, exist_ok=True)
     shown = window_characters(sys.argv[2:])
-    cut(GOTHIC, out / "page-gothic-cut.ttf", "Page P Gothic", shown)
-    cut(MINCHO, out / "page-mincho-cut.ttf", "Page P Mincho", shown)
-    cut(GOTHIC, out / "page-gothic-jis.ttf", "Page P Gothic", jis_x_0208() | shown)
+    codes = [ord(c) for c in shown]
+    cut(GOTHIC, out / "page-gothic-cut.ttf", "Page P Gothic", codes)
+    cut(MINCHO, out / "page-mincho-cut.ttf", "Page P Mincho", codes)
+    # The Mincho face has the same characters as the Gothic one.
+    whole = cut(GOTHIC, out / "page-gothic-whole.ttf", "Page P Gothic Whole",
+                set(TTFont(GOTHIC).getBestCmap()) | set(TTFont(MINCHO).getBestCmap()), False)
+    (out / "page-gothic-whole.json").write_text(json.dumps(ranges(whole)) + "\n")
     print(len(shown), "characters on the window")
 
 

@@ -9,6 +9,7 @@
 import {execFileSync, spawn} from 'node:child_process';
 import {createHash} from 'node:crypto';
 import fs from 'node:fs';
+import http from 'node:http';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
@@ -79,8 +80,8 @@ async function stopChild(child) {
   await stopped;
 }
 
-async function startServer() {
-  server = await serve(port, siteDir);
+async function startServer(dir = siteDir) {
+  server = await serve(port, dir);
 }
 
 async function stopServer() {
@@ -497,6 +498,57 @@ async function progressChecks(browser) {
   }
 }
 
+// 拡大 at a projector's 1920 x 1080: the window fills the screen evenly, wholly in view,
+// and the canvas has one pixel for each of the screen's (Qt draws at the larger ratio);
+// off again, the window is the desktop's picture pixel for pixel.
+async function enlargeCheck(browser) {
+  const [width, height] = [1920, 1080];
+  let page;
+  try {
+    page = await openPage(browser, width, height);
+    const problems = [];
+    const measure = () => page.evaluate(() => {
+      const canvas = document.querySelector('#window > div').shadowRoot.querySelector('canvas');
+      const box = canvas.getBoundingClientRect();
+      return {pressed: document.getElementById('enlarge').getAttribute('aria-pressed'),
+              canvas: [canvas.width, canvas.height, box.width, box.height]};
+    });
+    await page.click('#enlarge');
+    await settle(page);
+    const box = await windowBox(page);
+    const on = await measure();
+    await page.screenshot({path: path.join(outDir, `${engine}-enlarged-${width}x${height}.png`)});
+    const scale = box.width / 1014;
+    if (on.pressed !== 'true')
+      problems.push(`拡大 is aria-pressed="${on.pressed}"`);
+    if (box.width < 0.9 * width && box.height < 0.9 * height)
+      problems.push(`the window fills only ${Math.round(box.width)} x ${Math.round(box.height)}`);
+    if (Math.abs(box.height / 700 - scale) > 0.002)
+      problems.push(`scaled unevenly: ${scale} and ${box.height / 700}`);
+    if (box.x < 0 || box.y < 0 || box.x + box.width > width + 0.5 || box.y + box.height > height + 0.5)
+      problems.push(`window at ${JSON.stringify(box)}`);
+    // The viewport's device pixel ratio is 1: one canvas pixel per CSS pixel on the screen.
+    if (Math.abs(on.canvas[0] - on.canvas[2]) > 1 || Math.abs(on.canvas[1] - on.canvas[3]) > 1)
+      problems.push(`a canvas of ${on.canvas[0]} x ${on.canvas[1]} shown at ${on.canvas[2]} x ${on.canvas[3]}`);
+    await page.click('#enlarge');
+    await settle(page);
+    const off = await measure();
+    if (off.pressed !== 'false')
+      problems.push(`off, 拡大 is aria-pressed="${off.pressed}"`);
+    const file = path.join(outDir, `${engine}-enlarged-off.png`);
+    await shoot(page, {compare: 'window'}, file);
+    const picture = compare('initial', file);
+    if (picture)
+      problems.push(`off again: ${picture}`);
+    report('enlarge-1920x1080', problems.join('; '));
+  } catch (error) {
+    report('enlarge-1920x1080', String(error));
+  } finally {
+    if (page)
+      await page.close();
+  }
+}
+
 // A name typed in Japanese reaches the name dialog as typed. Chromium composes it as an
 // input method does; Firefox's driver can only type the finished characters.
 async function nameCheck(browser) {
@@ -563,7 +615,8 @@ async function watchOpened(page, blocked) {
 }
 
 async function openedPdf(page) {
-  await page.waitForFunction(() => window.openedForTest.length > 0, {timeout: 30000});
+  // Polled by time: with the printed page's tab in front, this one has no frames.
+  await page.waitForFunction(() => window.openedForTest.length > 0, {timeout: 30000, polling: 100});
   const bytes = await page.evaluate(async () => {
     const data = new Uint8Array(await (await fetch(window.openedForTest[0])).arrayBuffer());
     let text = '';
@@ -669,6 +722,268 @@ async function printChecks(browser) {
     report('print-blocked', String(error));
   } finally {
     await page.close();
+  }
+}
+
+// A fresh page in a context of its own, which no service worker serves, with the face
+// for names answered by answerFace(request) instead of the server.
+async function openWithFace(browser, answerFace) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setBypassServiceWorker(true);
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    if (request.url().endsWith('/fonts/page-gothic-whole.ttf'))
+      answerFace(request);
+    else
+      request.continue();
+  });
+  // The face's own failure is the browser's to report.
+  page.on('console', (message) => {
+    if (message.type() === 'error' && !message.location().url?.endsWith('page-gothic-whole.ttf'))
+      consoleProblems.push(message.text());
+  });
+  page.on('pageerror', (error) => consoleProblems.push(String(error)));
+  await page.setViewport({width: 1366, height: 768, deviceScaleFactor: 1});
+  await page.goto(site, {waitUntil: 'load'});
+  await page.waitForSelector('#window.shown', {timeout: 60000});
+  await settle(page);
+  return {page, context};
+}
+
+// 印刷 with the name typed, and OK pressed: the dialog may stay open.
+async function typeNameAndPress(page, name) {
+  const origin = await windowBox(page);
+  const [x, y] = reference.controls.Command6;
+  await page.mouse.click(origin.x + x, origin.y + y);
+  await page.waitForSelector('#name-dialog[open]', {timeout: 10000});
+  await page.type('#name-field', name);
+  await pressNameButton(page, '#name-ok');
+}
+
+// Presses a button of the name dialog and waits until the page has answered, or shows a
+// note or its waiting state.
+async function pressNameButton(page, id) {
+  await page.click(id);
+  await page.waitForFunction(() => !document.querySelector('#name-dialog[open]') ||
+                                 !document.getElementById('name-note').hidden ||
+                                 !document.getElementById('name-status').hidden,
+                             {timeout: 30000, polling: 100});
+}
+
+// Names print in every character that the desktop's faces have, read back from the PDF
+// (common surnames beyond JIS X 0208: 﨑, 髙, 德, 栁, 濵).
+async function namesCheck(browser) {
+  const name = '山﨑 髙橋 德栁 濵';
+  let page;
+  try {
+    page = await openPage(browser);
+    await watchOpened(page, false);
+    await askToPrint(page, name);
+    const file = path.join(outDir, `${engine}-print-names.pdf`);
+    fs.writeFileSync(file, await openedPdf(page));
+    report('print-names', pdfProblems(file, name).join('; '));
+  } catch (error) {
+    report('print-names', String(error));
+  } finally {
+    if (page)
+      await page.close();
+  }
+}
+
+// A character in no face is named before anything is printed; the learner may print
+// without it.
+async function missingCharacterCheck(browser) {
+  let page;
+  try {
+    page = await openPage(browser);
+    await watchOpened(page, false);
+    const origin = await windowBox(page);
+    const [x, y] = reference.controls.Command6;
+    await page.mouse.click(origin.x + x, origin.y + y);
+    await page.waitForSelector('#name-dialog[open]', {timeout: 10000});
+    await page.type('#name-field', '𠮷田');
+    // A control character, which no keyboard types, as a paste may bring it.
+    await page.$eval('#name-field', (field) => {
+      field.value += '\u0007花子😀';
+    });
+    await pressNameButton(page, '#name-ok');
+    const shown = await page.evaluate(() => ({
+      note: document.getElementById('name-note').hidden ? ''
+          : document.getElementById('name-note').textContent,
+      without: !document.getElementById('name-without').hidden,
+      open: !!document.querySelector('#name-dialog[open]'),
+      handed: window.openedForTest.length}));
+    const problems = [];
+    for (const expected of ['「𠮷」', 'U+0007', '「😀」'])
+      if (!shown.note.includes(expected))
+        problems.push(`the note "${shown.note}" does not name ${expected}`);
+    if (shown.note.includes('「田」'))
+      problems.push(`the note "${shown.note}" names a character the face has`);
+    if (!shown.open || !shown.without || shown.handed)
+      problems.push(`after OK: ${JSON.stringify(shown)}`);
+    if (!problems.length) {
+      await pressNameButton(page, '#name-without');
+      const file = path.join(outDir, `${engine}-print-without.pdf`);
+      fs.writeFileSync(file, await openedPdf(page));
+      problems.push(...pdfProblems(file, '田花子'));
+    }
+    report('name-missing-character', problems.join('; '));
+  } catch (error) {
+    report('name-missing-character', String(error));
+  } finally {
+    if (page)
+      await page.close();
+  }
+}
+
+// The face for names, failing (a 404) or slow: nothing printed with holes, the wait and
+// the failure said in the dialog, and the printed page's tab opened within the press of
+// OK however long the face takes.
+async function faceChecks(browser) {
+  let opened = null;
+  try {
+    opened = await openWithFace(browser, (request) => request.respond({status: 404}));
+    const {page} = opened;
+    await watchOpened(page, false);
+    await typeNameAndPress(page, '佐藤花子');
+    await page.waitForFunction(() => !document.getElementById('name-note').hidden,
+                               {timeout: 30000, polling: 100});
+    const shown = await page.evaluate(() => ({
+      note: document.getElementById('name-note').textContent,
+      handed: window.openedForTest.length}));
+    const problems = [];
+    if (!shown.note.includes('書体を読み込めません'))
+      problems.push(`the dialog says "${shown.note}"`);
+    if (shown.handed)
+      problems.push('a PDF was handed to the browser');
+    report('print-face-fails', problems.join('; '));
+  } catch (error) {
+    report('print-face-fails', String(error));
+  } finally {
+    if (opened)
+      await opened.context.close();
+  }
+  opened = null;
+  try {
+    let release = null;
+    const held = new Promise((resolve) => {
+      release = resolve;
+    });
+    opened = await openWithFace(browser, (request) => held.then(() => request.continue()));
+    const {page} = opened;
+    await watchOpened(page, false);
+    await typeNameAndPress(page, '佐藤花子');
+    const status = await page.$eval('#name-status', (p) => p.textContent);
+    const tab = await page.evaluate(() => [window.tabOpenedForTest[0], window.tabInPressForTest[0]]);
+    release();
+    const file = path.join(outDir, `${engine}-print-slow-face.pdf`);
+    fs.writeFileSync(file, await openedPdf(page));
+    const problems = pdfProblems(file, '佐藤花子');
+    if (!status.includes('書体'))
+      problems.push(`while the face comes, the dialog says "${status}"`);
+    if (tab[0] !== true || tab[1] !== true)
+      problems.push(`the tab: opened ${tab[0]}, within the press ${tab[1]}`);
+    report('print-slow-face', problems.join('; '));
+  } catch (error) {
+    report('print-slow-face', String(error));
+  } finally {
+    if (opened)
+      await opened.context.close();
+  }
+}
+
+// The printed page's tab outlives its program's tab: after 終了 and starting again, the
+// PDF's own address still gives the PDF, as a reload of that tab asks for it.
+async function pdfTabCheck(browser) {
+  let page;
+  try {
+    page = await openPage(browser);
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      while (!navigator.serviceWorker.controller)
+        await new Promise((resolve) => setTimeout(resolve, 50));
+    });
+    const before = new Set(await browser.pages());
+    await askToPrint(page, '山田花子');
+    let address = null;
+    for (let i = 0; i < 300 && !address; i++) {
+      for (const other of await browser.pages())
+        if (!before.has(other) && other.url() !== 'about:blank')
+          address = other.url();
+      if (!address)
+        await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    if (!address)
+      throw new Error('no tab of the printed page');
+    // Back to the program's tab, as the learner goes.
+    await page.bringToFront();
+    const origin = await windowBox(page);
+    const [x, y] = reference.controls.Command2;
+    await page.mouse.click(origin.x + x, origin.y + y);
+    await page.waitForSelector('#ended:not([hidden])', {timeout: 10000});
+    await Promise.all([page.waitForNavigation({waitUntil: 'load'}), page.click('#restart')]);
+    await page.waitForSelector('#window.shown', {timeout: 60000});
+    const loaded = await page.evaluate(async (url) => {
+      try {
+        const response = await fetch(url);
+        const start = new Uint8Array(await response.arrayBuffer()).slice(0, 5);
+        return {status: response.status, type: response.headers.get('Content-Type'),
+                start: String.fromCharCode(...start)};
+      } catch (error) {
+        return {error: String(error)};
+      }
+    }, address);
+    report('pdf-tab-after-reload', loaded.status === 200 && loaded.type === 'application/pdf' &&
+                                       loaded.start === '%PDF-'
+                                   ? null : `${address} then gives ${JSON.stringify(loaded)}`);
+  } catch (error) {
+    report('pdf-tab-after-reload', String(error));
+  } finally {
+    if (page)
+      await page.close();
+    for (const other of await browser.pages())
+      if (other.url().includes('/printed/'))
+        await other.close();
+  }
+}
+
+// The page ships a strict policy (scripts from its own address and WebAssembly only) and
+// works under it: it starts, takes a drag, prints, and breaks no rule of the policy.
+async function strictPolicyCheck(browser) {
+  const policy = "script-src 'self' 'wasm-unsafe-eval'";
+  let page;
+  try {
+    page = await openPage(browser, 1366, 768, false, (fresh) => fresh.evaluateOnNewDocument(() => {
+      window.violationsForTest = [];
+      document.addEventListener('securitypolicyviolation', (event) => {
+        window.violationsForTest.push(`${event.violatedDirective}: ${event.blockedURI}`);
+      });
+    }));
+    const shipped = await page.$eval('meta[http-equiv="Content-Security-Policy"]',
+                                     (meta) => meta.content).catch(() => null);
+    const drag = reference.scenarios.find((s) => s.name === 'mouse-drag-p');
+    await replay(page, drag);
+    const file = path.join(outDir, `${engine}-strict-policy.png`);
+    await shoot(page, drag, file);
+    await watchOpened(page, false);
+    await askToPrint(page, '山田花子');
+    const pdf = path.join(outDir, `${engine}-strict-policy.pdf`);
+    fs.writeFileSync(pdf, await openedPdf(page));
+    const problems = [];
+    if (shipped !== policy)
+      problems.push(`the page's policy is ${JSON.stringify(shipped)}`);
+    problems.push(...await page.evaluate(() => window.violationsForTest));
+    const picture = compare(drag.name, file);
+    if (picture)
+      problems.push(picture);
+    problems.push(...pdfProblems(pdf, '山田花子'));
+    report('strict-policy', problems.join('; '));
+  } catch (error) {
+    report('strict-policy', String(error));
+  } finally {
+    if (page)
+      await page.close();
   }
 }
 
@@ -793,7 +1108,7 @@ const workerCases = [
     await workerActivated(page);
     await page.reload({waitUntil: 'load'});
     await page.waitForSelector('#window.shown', {timeout: 60000});
-    const face = 'fonts/page-gothic-jis.ttf';
+    const face = 'fonts/page-gothic-whole.ttf';
     copy.replace(face, 'the face of a newer version');
     return await digestInPage(page, face) === digestOfSite(face)
       ? null : `${face} came from the newer version`;
@@ -817,6 +1132,99 @@ async function workerChecks(browser) {
       if (copy)
         await copy.remove();
     }
+  }
+}
+
+// A copy of the site as its next version: the same files under another version, and a
+// mark in its page to tell the two apart.
+function nextVersion(mark) {
+  const dir = path.join(outDir, `${engine}-site-${mark}`);
+  fs.rmSync(dir, {recursive: true, force: true});
+  fs.cpSync(siteDir, dir, {recursive: true});
+  const files = JSON.parse(fs.readFileSync(path.join(dir, 'files.json'), 'utf8'));
+  const old = files.version;
+  files.version = `${old}-${mark}`;
+  fs.writeFileSync(path.join(dir, 'files.json'), JSON.stringify(files));
+  const worker = path.join(dir, 'sw.js');
+  fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(old, files.version));
+  const index = path.join(dir, 'index.html');
+  fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace(
+      '</head>', `<meta name="version-mark" content="${mark}"></head>`));
+  // The twins are left out, so that nothing of the old version can be sent for them.
+  for (const name of fs.readdirSync(dir, {recursive: true}))
+    if (/\.(br|gz)$/.test(name))
+      fs.rmSync(path.join(dir, name));
+  return dir;
+}
+
+// Which version the page shows: its mark, and the version that its worker serves.
+function shownVersion(page) {
+  return page.evaluate(async () => ({
+    mark: (document.querySelector('meta[name="version-mark"]') || {content: ''}).content,
+    files: (await (await fetch('files.json')).json()).version}));
+}
+
+// A new version put on the server while the one tab stays open: the page offers
+// 「新しい版があります — 更新」, and pressing it switches to the whole new version; then
+// with another version waiting, reloading the only tab switches as well.
+async function updateCheck(browser) {
+  const name = 'new-version';
+  let page;
+  try {
+    // A first visit, in a context of its own: its first worker is no new version.
+    const context = await browser.createBrowserContext();
+    page = await context.newPage();
+    page.on('console', (message) => {
+      if (message.type() === 'error')
+        consoleProblems.push(message.text());
+    });
+    page.on('pageerror', (error) => consoleProblems.push(String(error)));
+    await page.setViewport({width: 1366, height: 768, deviceScaleFactor: 1});
+    await page.goto(site, {waitUntil: 'load'});
+    await page.waitForSelector('#window.shown', {timeout: 60000});
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      while (!navigator.serviceWorker.controller)
+        await new Promise((resolve) => setTimeout(resolve, 50));
+    });
+    await settle(page);
+    const problems = [];
+    if (await page.$('#update-bar:not([hidden])'))
+      problems.push('a first visit offers a new version');
+    for (const [mark, how] of [['next', 'update'], ['after-next', 'reload']]) {
+      await stopServer();
+      await startServer(nextVersion(mark));
+      // The browser's own check for a new worker, which it makes from time to time.
+      await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+      await page.waitForSelector('#update-bar:not([hidden])', {timeout: 60000});
+      const offer = await page.$eval('#update', (button) => button.textContent);
+      if (offer !== '新しい版があります — 更新')
+        problems.push(`the page offers "${offer}"`);
+      if (how === 'update') {
+        await Promise.all([page.waitForNavigation({waitUntil: 'load', timeout: 60000}),
+          page.click('#update')]);
+      } else {
+        await page.reload({waitUntil: 'load'});
+      }
+      // The version's switch loads the page once more.
+      await page.waitForFunction((expected) => {
+        const meta = document.querySelector('meta[name="version-mark"]');
+        return meta && meta.content === expected && document.querySelector('#window.shown');
+      }, {timeout: 60000}, mark).catch(() => {});
+      const shown = await shownVersion(page);
+      if (shown.mark !== mark || !shown.files.endsWith('-' + mark))
+        problems.push(`after ${how}, the page of "${shown.mark}" with files of ${shown.files}`);
+      if (await page.$('#update-bar:not([hidden])'))
+        problems.push(`after ${how}, still an offer of a new version`);
+    }
+    report(name, problems.join('; '));
+  } catch (error) {
+    report(name, String(error));
+  } finally {
+    if (page)
+      await page.browserContext().close();
+    await stopServer();
+    await startServer();
   }
 }
 
@@ -1101,22 +1509,125 @@ async function toneCheck(browser) {
   }
 }
 
+// A touch lesson in which the browser takes fingers away (a touchcancel, which no page
+// may cancel) leaves nothing in the console.
+async function touchCancelCheck(browser) {
+  let page;
+  try {
+    page = await openPage(browser, 1366, 768, true);
+    const before = consoleProblems.length;
+    const origin = await windowBox(page);
+    const drag = reference.scenarios.find((s) => s.name === 'touch-drag-p');
+    const points = drag.steps.filter((step) => step.at)
+        .map((step) => ({x: origin.x + step.at[0], y: origin.y + step.at[1]}));
+    const session = await page.createCDPSession();
+    const touch = (type, at, more = []) => session.send('Input.dispatchTouchEvent', {
+      type, touchPoints: at ? [{...at, id: 1}, ...more] : []});
+    for (let round = 0; round < 3; round++) {
+      await touch('touchStart', points[0]);
+      await touch('touchMove', points[1]);
+      // A second finger as well, then both taken away at once.
+      await touch('touchMove', points[1], [{x: origin.x + 700, y: origin.y + 600, id: 2}]);
+      await touch('touchCancel', null);
+      await settle(page);
+    }
+    const noise = consoleProblems.slice(before);
+    if (await page.$('#problem:not([hidden])'))
+      noise.push('the page shows its problem notice');
+    report('touch-cancel', noise.slice(0, 3).join(' | '));
+  } catch (error) {
+    report('touch-cancel', String(error));
+  } finally {
+    if (page)
+      await page.close();
+  }
+}
+
+// Opened from a file (index.html double-clicked in the unpacked zip), the page says that
+// it needs a web address and what to do instead, and offers no reload that cannot help.
+async function fileCheck(browser) {
+  const page = await browser.newPage();
+  try {
+    await page.goto('file://' + path.resolve(siteDir, 'index.html'), {waitUntil: 'load'});
+    await page.waitForSelector('#problem:not([hidden])', {timeout: 30000});
+    const shown = await page.evaluate(() => ({
+      text: document.getElementById('problem-text').textContent,
+      retry: !document.getElementById('problem-retry').closest('[hidden]')}));
+    const problems = ['http://', 'README', 'Windows 版']
+        .filter((expected) => !shown.text.includes(expected))
+        .map((expected) => `no "${expected}" in "${shown.text}"`);
+    if (shown.retry)
+      problems.push('it offers to load again');
+    report('opened-from-file', problems.join('; '));
+  } catch (error) {
+    report('opened-from-file', String(error));
+  } finally {
+    await page.close();
+  }
+}
+
+// The test server answers a revalidation as a static host does: an unchanged file or
+// compressed twin is not sent again (the service worker revalidates every file it keeps).
+async function revalidationCheck() {
+  const get = (name, headers) => new Promise((resolve, reject) => {
+    http.get(site + name, {headers}, (response) => {
+      response.resume();
+      response.on('end', () => resolve(response));
+    }).on('error', reject);
+  });
+  const problems = [];
+  for (const [name, encoding] of [['inscribed-angle.wasm', 'br'], ['inscribed-angle.js', 'gzip'],
+    ['page.js', 'identity']]) {
+    const first = await get(name, {'Accept-Encoding': encoding});
+    const sent = first.headers['content-encoding'] || 'identity';
+    if (first.statusCode !== 200 || sent !== encoding) {
+      problems.push(`${name}: ${first.statusCode} in ${sent} for ${encoding}`);
+      continue;
+    }
+    for (const [header, value] of [['If-None-Match', first.headers.etag],
+      ['If-Modified-Since', first.headers['last-modified']]]) {
+      const again = await get(name, {'Accept-Encoding': encoding, [header]: value});
+      if (again.statusCode !== 304)
+        problems.push(`${name} in ${encoding}: ${again.statusCode} for ${header}: ${value}`);
+    }
+  }
+  // A file changed since is sent whole.
+  const stale = await get('inscribed-angle.wasm', {'Accept-Encoding': 'br', 'If-None-Match': '"old"',
+    'If-Modified-Since': 'Mon, 01 Jan 2001 00:00:00 GMT'});
+  if (stale.statusCode !== 200)
+    problems.push(`a stale copy gets ${stale.statusCode}`);
+  report('server-revalidation', problems.join('; '));
+}
+
 let browser;
 try {
   await startServer();
+  if (engine === 'chromium')
+    await revalidationCheck();
   browser = await launch();
   await scenarioChecks(browser);
   await fitChecks(browser);
   await progressChecks(browser);
-  if (engine === 'chromium')
+  await enlargeCheck(browser);
+  if (engine === 'chromium') {
     await ratioCheck(browser);
+    await touchCancelCheck(browser);
+  }
   await nameCheck(browser);
   await printChecks(browser);
+  await namesCheck(browser);
+  await missingCharacterCheck(browser);
+  if (engine === 'chromium')
+    await faceChecks(browser);
   await endCheck(browser);
+  await pdfTabCheck(browser);
+  await strictPolicyCheck(browser);
   await manifestCheck(browser);
   if (engine === 'chromium')
     await problemChecks(browser);
+  await fileCheck(browser);
   await offlineCheck(browser);
+  await updateCheck(browser);
   await workerChecks(browser);
   if (engine === 'chromium') {
     // The accessibility tree as a screen reader has it.

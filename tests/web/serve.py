@@ -1,13 +1,16 @@
 #!/usr/bin/python3
 """A static web server as a well-set-up host runs one for the page: .wasm as
-application/wasm, and a file's precompressed twin (NAME.br, NAME.gz) sent with its
-Content-Encoding where the browser accepts it. Serves 127.0.0.1 only.
+application/wasm, a file's precompressed twin (NAME.br, NAME.gz) sent with its
+Content-Encoding where the browser accepts it, and a revalidation (If-None-Match,
+If-Modified-Since) of an unchanged file or twin answered with 304 Not Modified, an ETag
+for each representation. Serves 127.0.0.1 only.
 
 Usage: serve.py PORT SITE_DIR [--plain] [--no-cache]
   --plain: never the twins, as a bare host
   --no-cache: every file to be checked with the host before a browser's cache may answer,
     as some hosts have it, so that only the service worker can answer without the host
 """
+import email.utils
 import functools
 import http.server
 import os
@@ -38,19 +41,46 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if not self.plain and os.path.isfile(path):
             for encoding, suffix in (("br", ".br"), ("gzip", ".gz")):
                 if encoding in accepted and os.path.isfile(path + suffix):
-                    return self.send_twin(path, path + suffix, encoding)
+                    return self.send_file(path, path + suffix, encoding)
+        if os.path.isfile(path):
+            return self.send_file(path, path, None)
         return super().send_head()
 
-    def send_twin(self, path, twin, encoding):
-        f = open(twin, "rb")
-        size = os.fstat(f.fileno()).st_size
+    # The file's representation (itself or a twin), or 304 where the browser's copy is
+    # still this one.
+    def send_file(self, path, served, encoding):
+        stat = os.stat(served)
+        modified = int(os.stat(path).st_mtime)
+        tag = '"%x-%x%s"' % (stat.st_size, stat.st_mtime_ns, "-" + encoding if encoding else "")
+        if self.unchanged(tag, modified):
+            self.send_response(304)
+            self.send_header("ETag", tag)
+            self.send_header("Last-Modified", self.date_time_string(modified))
+            self.end_headers()
+            return None
+        f = open(served, "rb")
         self.send_response(200)
         self.send_header("Content-Type", self.guess_type(path))
-        self.send_header("Content-Encoding", encoding)
-        self.send_header("Content-Length", str(size))
-        self.send_header("Last-Modified", self.date_time_string(os.stat(path).st_mtime))
+        if encoding:
+            self.send_header("Content-Encoding", encoding)
+        self.send_header("Content-Length", str(stat.st_size))
+        self.send_header("ETag", tag)
+        self.send_header("Last-Modified", self.date_time_string(modified))
         self.end_headers()
         return f
+
+    # If-None-Match decides where it is sent; If-Modified-Since only without it.
+    def unchanged(self, tag, modified):
+        matches = self.headers.get("If-None-Match")
+        if matches is not None:
+            return any(t.strip().removeprefix("W/") in (tag, "*") for t in matches.split(","))
+        since = self.headers.get("If-Modified-Since")
+        if since is None:
+            return False
+        try:
+            return modified <= email.utils.parsedate_to_datetime(since).timestamp()
+        except (TypeError, ValueError):
+            return False
 
     def end_headers(self):
         # What is sent depends on what the browser accepts, which caches must know.

@@ -121,9 +121,9 @@ def serve(on_port, folder, options=()):
     raise RuntimeError('the site server did not start')
 
 
-def start_server():
+def start_server(folder=None):
     global server
-    server = serve(port, site_dir)
+    server = serve(port, folder or site_dir)
 
 
 def stop_server():
@@ -491,6 +491,50 @@ def fit_checks(driver):
             report(name, describe(error))
 
 
+# 拡大 at a projector's 1920 x 1080: the window fills the screen evenly, wholly in view,
+# and the canvas has one pixel for each of the screen's (Qt draws at the larger ratio);
+# off again, the window is the desktop's picture pixel for pixel.
+def enlarge_check(driver):
+    width, height = 1920, 1080
+    measure = '''
+      const canvas = document.querySelector('#window > div').shadowRoot.querySelector('canvas');
+      const box = canvas.getBoundingClientRect();
+      return {pressed: document.getElementById('enlarge').getAttribute('aria-pressed'),
+              canvas: [canvas.width, canvas.height, box.width, box.height]};'''
+    try:
+        problems = []
+        with page(driver, width, height):
+            driver.find_element(By.ID, 'enlarge').click()
+            settle(driver)
+            box = window_box(driver)
+            on = driver.execute_script(measure)
+            driver.save_screenshot(os.path.join(out_dir, f'{ENGINE}-enlarged-{width}x{height}.png'))
+            driver.find_element(By.ID, 'enlarge').click()
+            settle(driver)
+            off = driver.execute_script(measure)
+            file = os.path.join(out_dir, f'{ENGINE}-enlarged-off.png')
+            shoot(driver, {'compare': 'window'}, file)
+        scale = box['width'] / 1014
+        if on['pressed'] != 'true' or off['pressed'] != 'false':
+            problems.append(f'拡大 is aria-pressed="{on["pressed"]}", then "{off["pressed"]}"')
+        if box['width'] < 0.9 * width and box['height'] < 0.9 * height:
+            problems.append(f'the window fills only {box["width"]:.0f} x {box["height"]:.0f}')
+        if abs(box['height'] / 700 - scale) > 0.002:
+            problems.append(f'scaled unevenly: {scale} and {box["height"] / 700}')
+        if (box['x'] < 0 or box['y'] < 0 or box['x'] + box['width'] > width + 0.5
+                or box['y'] + box['height'] > height + 0.5):
+            problems.append(f'window at {json.dumps(box)}')
+        canvas = on['canvas']
+        if abs(canvas[0] - canvas[2]) > 1 or abs(canvas[1] - canvas[3]) > 1:
+            problems.append(f'a canvas of {canvas[0]} x {canvas[1]} shown at {canvas[2]} x {canvas[3]}')
+        picture = compare('initial', file)
+        if picture:
+            problems.append(f'off again: {picture}')
+        report('enlarge-1920x1080', '; '.join(problems))
+    except Exception as error:
+        report('enlarge-1920x1080', describe(error))
+
+
 # A name typed in Japanese reaches the name dialog as typed.
 def name_check(driver):
     name = 'japanese-name'
@@ -677,6 +721,52 @@ def end_check(driver):
         report('end-and-restart', describe(error))
 
 
+# The printed page's tab outlives its program's tab: after 終了 and starting again, the
+# PDF's own address still gives the PDF, as a reload of that tab asks for it.
+def pdf_tab_check(driver):
+    main_window = driver.current_window_handle
+    try:
+        with page(driver):
+            run_async(driver, '''
+              await navigator.serviceWorker.ready;
+              while (!navigator.serviceWorker.controller)
+                await new Promise((resolve) => setTimeout(resolve, 50));''')
+            before = set(driver.window_handles)
+            ask_to_print(driver, NAME)
+            address = None
+            for _ in range(300):
+                for handle in set(driver.window_handles) - before:
+                    driver.switch_to.window(handle)
+                    if driver.current_url not in ('', 'about:blank'):
+                        address = driver.current_url
+                driver.switch_to.window(main_window)
+                if address:
+                    break
+                time.sleep(0.1)
+            if not address:
+                raise RuntimeError('no tab of the printed page')
+            click_control(driver, 'Command2')
+            wait_until(driver, "return !!document.querySelector('#ended:not([hidden])')", 10,
+                       'no end page within 10 s')
+            reload(driver, lambda: driver.find_element(By.ID, 'restart').click())
+            loaded = run_async(driver, '''
+              try {
+                const response = await fetch(arguments[0]);
+                const start = new Uint8Array(await response.arrayBuffer()).slice(0, 5);
+                return {status: response.status, type: response.headers.get('Content-Type'),
+                        start: String.fromCharCode(...start)};
+              } catch (error) {
+                return {error: String(error)};
+              }'''.replace('arguments[0]', json.dumps(address)))
+        good = (loaded.get('status') == 200 and loaded.get('type') == 'application/pdf'
+                and loaded.get('start') == '%PDF-')
+        report('pdf-tab-after-reload', None if good else f'{address} then gives {loaded}')
+    except Exception as error:
+        report('pdf-tab-after-reload', describe(error))
+    finally:
+        close_others(driver, main_window)
+
+
 # After one visit the page opens and works with the network gone: the server stopped.
 def offline_check(driver):
     try:
@@ -765,7 +855,7 @@ def first_visit_served(driver, copy):
 def open_page_keeps_its_version(driver, copy):
     worker_activated(driver)
     reload(driver, driver.refresh)
-    face = 'fonts/page-gothic-jis.ttf'
+    face = 'fonts/page-gothic-whole.ttf'
     copy.replace(face, b'the face of a newer version')
     if digest_in_page(driver, face) != digest_of_site(face):
         return f'{face} came from the newer version'
@@ -798,6 +888,80 @@ def worker_checks(driver):
             close_others(driver, main_window)
             if copy:
                 copy.remove()
+
+
+# A copy of the site as its next version: the same files under another version, and a
+# mark in its page to tell the two apart.
+def next_version(mark):
+    folder = os.path.join(out_dir, f'{ENGINE}-site-{mark}')
+    shutil.rmtree(folder, ignore_errors=True)
+    # The twins are left out, so that nothing of the old version can be sent for them.
+    shutil.copytree(site_dir, folder, ignore=shutil.ignore_patterns('*.br', '*.gz'))
+    with open(os.path.join(folder, 'files.json'), encoding='utf-8') as file:
+        files = json.load(file)
+    old = files['version']
+    files['version'] = f'{old}-{mark}'
+    with open(os.path.join(folder, 'files.json'), 'w', encoding='utf-8') as file:
+        json.dump(files, file)
+    for name, before, after in [('sw.js', old, files['version']),
+                                ('index.html', '</head>',
+                                 f'<meta name="version-mark" content="{mark}"></head>')]:
+        with open(os.path.join(folder, name), encoding='utf-8') as file:
+            text = file.read()
+        with open(os.path.join(folder, name), 'w', encoding='utf-8') as file:
+            file.write(text.replace(before, after))
+    return folder
+
+
+SHOWN_MARK = '''
+  const meta = document.querySelector('meta[name="version-mark"]');
+  return meta && document.querySelector('#window.shown') ? meta.content : null;'''
+OFFERED = "return !!document.querySelector('#update-bar:not([hidden])')"
+
+
+# A new version put on the server while the one tab stays open: the page offers
+# 「新しい版があります — 更新」, and pressing it switches to the whole new version; then
+# with another version waiting, reloading the only tab switches as well.
+def update_check(driver):
+    name = 'new-version'
+    try:
+        with page(driver):
+            run_async(driver, '''
+              await navigator.serviceWorker.ready;
+              while (!navigator.serviceWorker.controller)
+                await new Promise((resolve) => setTimeout(resolve, 50));''')
+            problems = []
+            for mark, how in [('next', 'update'), ('after-next', 'reload')]:
+                stop_server()
+                start_server(next_version(mark))
+                # The browser's own check for a new worker, which it makes from time to time.
+                run_async(driver, 'await (await navigator.serviceWorker.getRegistration()).update();')
+                wait_until(driver, OFFERED, 60, 'no offer of the new version within 60 s')
+                offer = driver.find_element(By.ID, 'update').text
+                if offer != '新しい版があります — 更新':
+                    problems.append(f'the page offers "{offer}"')
+                if how == 'update':
+                    reload(driver, lambda: driver.find_element(By.ID, 'update').click())
+                else:
+                    reload(driver, driver.refresh)
+                # The version's switch loads the page once more.
+                with contextlib.suppress(Exception):
+                    wait_until(driver, f'return (() => {{{SHOWN_MARK}}})() === {json.dumps(mark)}',
+                               60, 'no new version')
+                # A page loaded by the page itself collects from now on.
+                driver.execute_script('if (!window.webkitRunProblems) {' + COLLECT + '}')
+                seen = driver.execute_script(SHOWN_MARK)
+                files = run_async(driver, "return (await (await fetch('files.json')).json()).version;")
+                if seen != mark or not files.endswith('-' + mark):
+                    problems.append(f'after {how}, the page of "{seen}" with files of {files}')
+                if driver.execute_script(OFFERED):
+                    problems.append(f'after {how}, still an offer of a new version')
+        report(name, '; '.join(problems))
+    except Exception as error:
+        report(name, describe(error))
+    finally:
+        stop_server()
+        start_server()
 
 
 # The manifest makes an installable app: its fields, and icons that load.
@@ -988,6 +1152,25 @@ def tone_check(driver):
         report('tone', describe(error))
 
 
+# Opened from a file (index.html double-clicked in the unpacked zip), the page says that
+# it needs a web address and what to do instead, and offers no reload that cannot help.
+def file_check(driver):
+    try:
+        driver.get('file://' + os.path.abspath(os.path.join(site_dir, 'index.html')))
+        wait_until(driver, "return !!document.querySelector('#problem:not([hidden])')", 30,
+                   'no problem notice within 30 s')
+        text, retry = driver.execute_script(
+            "return [document.getElementById('problem-text').textContent, "
+            "!document.getElementById('problem-retry').closest('[hidden]')]")
+        problems = [f'no "{expected}" in "{text}"' for expected in ('http://', 'README', 'Windows 版')
+                    if expected not in text]
+        if retry:
+            problems.append('it offers to load again')
+        report('opened-from-file', '; '.join(problems))
+    except Exception as error:
+        report('opened-from-file', describe(error))
+
+
 def main():
     # Stopped from outside, it still closes the browser and stops the server.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
@@ -997,11 +1180,15 @@ def main():
         driver = launch()
         scenario_checks(driver)
         fit_checks(driver)
+        enlarge_check(driver)
         name_check(driver)
         print_checks(driver)
         end_check(driver)
         manifest_check(driver)
         offline_check(driver)
+        update_check(driver)
+        pdf_tab_check(driver)
+        file_check(driver)
         worker_checks(driver)
         screen_reader_checks(driver)
         tone_check(driver)
