@@ -956,6 +956,10 @@ def update_check(driver):
                     problems.append(f'after {how}, the page of "{seen}" with files of {files}')
                 if driver.execute_script(OFFERED):
                     problems.append(f'after {how}, still an offer of a new version')
+            # The last switch may have loaded the page once more since; that page collects
+            # what its console says too.
+            wait_started(driver)
+            driver.execute_script('if (!window.webkitRunProblems) {' + COLLECT + '}')
         report(name, '; '.join(problems))
     except Exception as error:
         report(name, describe(error))
