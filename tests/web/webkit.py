@@ -34,6 +34,7 @@ How the input gets to the page:
 import base64
 import contextlib
 import hashlib
+import inspect
 import io
 import json
 import math
@@ -78,6 +79,7 @@ try:
     from selenium.webdriver.common.keys import Keys
     from selenium.webdriver.support.wait import WebDriverWait
     from selenium.webdriver.webkitgtk.options import Options
+    from selenium.webdriver.webkitgtk.service import Service
 except ImportError as missing:
     report('start', describe(missing))
     print(f'{ENGINE}: {passed} passed, {failed} failed')
@@ -243,7 +245,12 @@ def launch():
     # Without a display the browser cannot start, and the driver waits for it forever.
     if not os.environ.get('DISPLAY'):
         raise RuntimeError('no X display: run under xvfb-run')
-    driver = webdriver.WebKitGTK(executable_path=DRIVER, options=Options())
+    # Debian 13's selenium takes the driver's path through its service only, Debian 12's
+    # only as its own argument.
+    if 'service' in inspect.signature(webdriver.WebKitGTK.__init__).parameters:
+        driver = webdriver.WebKitGTK(service=Service(executable_path=DRIVER), options=Options())
+    else:
+        driver = webdriver.WebKitGTK(executable_path=DRIVER, options=Options())
     # Making the PDF and decoding the icons may take longer than the driver's default.
     driver.set_script_timeout(60)
     return driver
@@ -966,6 +973,14 @@ def update_check(driver):
     finally:
         stop_server()
         start_server()
+        # The checks after this one share its origin: they must find no worker or cache
+        # of the versions made up here, which would offer, and load, another version.
+        with contextlib.suppress(Exception):
+            run_async(driver, '''
+              for (const registration of await navigator.serviceWorker.getRegistrations())
+                await registration.unregister();
+              for (const name of await caches.keys())
+                await caches.delete(name);''')
 
 
 # The manifest makes an installable app: its fields, and icons that load.
